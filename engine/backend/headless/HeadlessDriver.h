@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "engine/backend/headless/HeadlessPresenter.h"
+#include "engine/runtime/Runtime.h"
+
+namespace Engine {
+
+struct HeadlessOptions {
+    std::filesystem::path ContentDir;
+    std::filesystem::path DataDir;
+    uint64_t Seed = 0;
+    double FrameDelta = 1.0 / 60.0;
+    bool EchoLog = false;  // also write log lines to standard error
+};
+
+// Runs the engine with no window and no sound device, stepping time by hand: for tests,
+// scripted sessions and offline rendering.
+class HeadlessDriver {
+public:
+    explicit HeadlessDriver(HeadlessOptions options);
+
+    Runtime& GetRuntime() { return *_runtime; }
+    HeadlessPresenter& Presenter() { return _presenter; }
+    CaptureLogSink& Log() { return *_log; }
+    MemoryTraceSink& TraceRecords() { return *_trace; }
+    World& GetWorld() { return _runtime->GetWorld(); }
+
+    bool LoadScene(std::string_view name) { return _runtime->Scenes().LoadScene(name); }
+    void Step() { Step(_options.FrameDelta); }
+    void Step(double delta);
+    void StepFrames(int frames);
+    // Frames of the fixed delta until at least `seconds` of real time have passed.
+    void Advance(double seconds);
+
+    void FocusLost() { _runtime->SendApplicationFocus(false); }
+    void FocusGained() { _runtime->SendApplicationFocus(true); }
+    void Pause() { _runtime->SendApplicationPause(true); }
+    void Resume() { _runtime->SendApplicationPause(false); }
+
+private:
+    HeadlessOptions _options;
+    HeadlessPresenter _presenter;
+    std::shared_ptr<CaptureLogSink> _log = std::make_shared<CaptureLogSink>();
+    std::shared_ptr<MemoryTraceSink> _trace = std::make_shared<MemoryTraceSink>();
+    std::unique_ptr<Runtime> _runtime;
+};
+
+}  // namespace Engine

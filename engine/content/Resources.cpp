@@ -1,0 +1,87 @@
+#include "engine/content/Resources.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+Resources::Resources(std::filesystem::path contentDir, TypeRegistry& types, Logger& log)
+    : _contentDir(std::move(contentDir)), _types(types), _log(log) {}
+
+bool Resources::IsSafeName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == ' ' || c == '_' || c == '-' || c == '.';
+    });
+}
+
+void Resources::Identify(Asset& asset, std::string_view name, std::filesystem::path file) {
+    asset._name = std::string(name);
+    asset._sourceFile = std::move(file);
+}
+
+std::shared_ptr<Asset> Resources::LoadCached(std::string_view category, std::string_view name,
+                                             Loader loader) {
+    if (!IsSafeName(name)) {
+        _log.Error("'" + std::string(name) + "' is not a valid " + std::string(category) + " name");
+        return nullptr;
+    }
+    auto key = std::make_pair(std::string(category), std::string(name));
+    if (auto it = _cache.find(key); it != _cache.end()) {
+        return it->second;
+    }
+    if (_loading.contains(key)) {
+        _log.Error("The " + key.first + " '" + key.second +
+                   "' refers back to itself while it loads");
+        return nullptr;
+    }
+    _loading.insert(key);
+    std::shared_ptr<Asset> asset = loader(*this, name);
+    _loading.erase(key);
+    if (asset) {
+        _cache.emplace(std::move(key), asset);
+    }
+    return asset;
+}
+
+size_t Resources::UnloadUnused() {
+    return std::erase_if(_cache, [](const auto& item) { return item.second.use_count() == 1; });
+}
+
+void Resources::IndexDataAssets() {
+    _dataAssetFiles.emplace();
+    std::error_code error;
+    std::filesystem::path folder = _contentDir / "assets";
+    if (!std::filesystem::is_directory(folder, error)) {
+        return;
+    }
+    constexpr std::string_view suffix = ".asset.json";
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        std::string file = it->path().filename().string();
+        if (!it->is_regular_file() || file.size() <= suffix.size() || !file.ends_with(suffix)) {
+            continue;
+        }
+        std::string name = file.substr(0, file.size() - suffix.size());
+        auto [existing, added] = _dataAssetFiles->emplace(name, it->path());
+        if (!added) {
+            _log.Warning("Two data assets are named '" + name + "': " + existing->second.string() +
+                         " is used, " + it->path().string() + " is ignored");
+        }
+    }
+}
+
+std::optional<std::filesystem::path> Resources::FindDataAssetFile(std::string_view name) {
+    if (!_dataAssetFiles) {
+        IndexDataAssets();
+    }
+    auto it = _dataAssetFiles->find(name);
+    if (it == _dataAssetFiles->end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+}  // namespace Engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/content/Asset.h"
+#include "engine/core/Log.h"
+#include "engine/object/TypeName.h"
+
+namespace Engine {
+
+class TypeRegistry;
+
+// Loads assets by name from the content folder and shares them: a second load of the same
+// name returns the same object. Each asset class says where its files live (LoadAsset).
+class Resources {
+public:
+    Resources(std::filesystem::path contentDir, TypeRegistry& types, Logger& log);
+
+    const std::filesystem::path& ContentDir() const { return _contentDir; }
+    TypeRegistry& Types() const { return _types; }
+    Logger& Log() const { return _log; }
+
+    // None when there is no such asset (silently) or it failed to load (logged).
+    template <class T>
+    std::shared_ptr<T> Load(std::string_view name) {
+        std::shared_ptr<Asset> asset = LoadCached(T::Category, name, &T::LoadAsset);
+        if (!asset) {
+            return nullptr;
+        }
+        auto typed = std::dynamic_pointer_cast<T>(asset);
+        if (!typed) {
+            _log.Error("Asset '" + std::string(name) + "' (" + asset->SourceFile().string() +
+                       ") is not a " + std::string(TypeNameOf<T>()));
+        }
+        return typed;
+    }
+
+    // Forgets every cached asset that nobody else holds any more.
+    size_t UnloadUnused();
+
+    // Names may not leave their folder: letters, digits, space, '_', '-', '.', and not "." or "..".
+    static bool IsSafeName(std::string_view name);
+    // content/assets/**/NAME.asset.json, found by a scan of the folder made on first use.
+    std::optional<std::filesystem::path> FindDataAssetFile(std::string_view name);
+    // Sets the name and source file of an asset that a loader has just made.
+    static void Identify(Asset& asset, std::string_view name, std::filesystem::path file);
+
+private:
+    using Loader = std::shared_ptr<Asset> (*)(Resources&, std::string_view);
+    std::shared_ptr<Asset> LoadCached(std::string_view category, std::string_view name,
+                                      Loader loader);
+    void IndexDataAssets();
+
+    std::filesystem::path _contentDir;
+    TypeRegistry& _types;
+    Logger& _log;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<Asset>, std::less<>> _cache;
+    std::set<std::pair<std::string, std::string>> _loading;
+    std::optional<std::map<std::string, std::filesystem::path, std::less<>>> _dataAssetFiles;
+};
+
+}  // namespace Engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/object/Object.h"
+#include "engine/object/TypeName.h"
+#include "engine/routine/Routine.h"
+
+namespace Engine {
+
+class GameObject;
+class Reflector;
+class Transform;
+class World;
+
+// Behaviour attached to a game object. The engine calls the hooks below; a component on an
+// inactive object gets none. Declare the type with ENGINE_TYPE("Namespace.Name").
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    virtual const TypeInfo& Type() const = 0;
+    // The fields set in content, by the names content uses.
+    virtual void Reflect(Reflector&) {}
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // True between OnEnable and OnDisable: the object is active in the hierarchy and this is
+    // enabled.
+    bool IsActiveAndEnabled() const { return _hooksLive; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Runs the routine at once until its first wait. It ends with this component, or when the
+    // object is deactivated. Logs an error and returns an empty handle on an inactive object.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& routine);
+    void StopAllRoutines();
+
+    // "name (Namespace.Type)"
+    std::string ToString() const;
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    // The engine calls Update only on components that override it (the base version tells it
+    // the component has none), so an override must never call Component::Update.
+    virtual void Update() { _wantsUpdate = false; }
+    virtual void LateUpdate() { _wantsLateUpdate = false; }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+private:
+    friend class World;
+    friend class Scheduler;
+    friend class GameObject;
+
+    GameObject* _gameObject = nullptr;
+    std::vector<uint64_t> _routines;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _hooksLive = false;
+    bool _started = false;
+    bool _queuedForStart = false;
+    bool _destroyQueued = false;
+    bool _wantsUpdate = true;
+    bool _wantsLateUpdate = true;
+};
+
+}  // namespace Engine

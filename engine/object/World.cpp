@@ -1,0 +1,496 @@
+#include "engine/object/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/routine/Scheduler.h"
+
+namespace Engine {
+
+Scene::~Scene() = default;
+
+World::World(Logger& log, Scheduler& scheduler)
+    : _log(log),
+      _scheduler(scheduler),
+      _persistent(std::make_unique<Scene>("DontDestroyOnLoad", true)) {
+    // Objects made before the first load live here until that load adopts them.
+    _scenes.push_back(std::make_unique<Scene>("", false));
+}
+
+World::~World() {
+    // Tear down without hooks: the process or test is ending, nothing may run any more.
+    for (auto& scene : _scenes) {
+        for (auto& root : scene->_roots) {
+            Forget(*root);
+        }
+    }
+    for (auto& root : _persistent->_roots) {
+        Forget(*root);
+    }
+}
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    return Attach(CreateDetached(std::move(name)), parent);
+}
+
+std::unique_ptr<GameObject> World::CreateDetached(std::string name) {
+    return std::make_unique<GameObject>(*this, std::move(name));
+}
+
+GameObject& World::Attach(std::unique_ptr<GameObject> root, GameObject* parent) {
+    GameObject& object = *root;
+    if (parent) {
+        object._parent = parent;
+        parent->_children.push_back(std::move(root));
+    } else {
+        object._scene = &ActiveScene();
+        ActiveScene()._roots.push_back(std::move(root));
+    }
+    _structureChanged = true;
+    bool parentActive = parent ? parent->_activeInHierarchy : true;
+    if (parentActive && object._activeSelf) {
+        Activate(object);
+    }
+    return object;
+}
+
+void World::Destroy(GameObject& object) {
+    if (object._destroyQueued) {
+        return;
+    }
+    object._destroyQueued = true;
+    _destroyObjects.emplace_back(&object);
+}
+
+void World::Destroy(Component& component) {
+    if (component._destroyQueued) {
+        return;
+    }
+    component._destroyQueued = true;
+    _destroyComponents.emplace_back(&component);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.Root();
+    Scene* scene = root._scene;
+    if (!scene || scene == _persistent.get()) {
+        return;
+    }
+    auto& roots = scene->_roots;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& r) { return r.get() == &root; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    roots.erase(it);
+    root._scene = _persistent.get();
+    _persistent->_roots.push_back(std::move(owned));
+    _structureChanged = true;
+}
+
+GameObject* World::FindObject(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    auto search = [&](const Scene& scene) -> GameObject* {
+        for (const auto& root : scene._roots) {
+            if (root->_name != rootName) {
+                continue;
+            }
+            if (rest.empty()) {
+                return root.get();
+            }
+            if (GameObject* found = root->Find(rest)) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    for (const auto& scene : _scenes) {
+        if (GameObject* found = search(*scene)) {
+            return found;
+        }
+    }
+    return search(*_persistent);
+}
+
+std::vector<Scene*> World::LoadedScenes() const {
+    std::vector<Scene*> scenes;
+    for (const auto& scene : _scenes) {
+        scenes.push_back(scene.get());
+    }
+    return scenes;
+}
+
+Scene& World::ReplaceScenes(std::string name, std::vector<std::unique_ptr<GameObject>> roots) {
+    std::vector<std::unique_ptr<GameObject>> adopted;
+    if (!_anySceneLoaded) {
+        adopted = std::move(_scenes.front()->_roots);
+        _scenes.front()->_roots.clear();
+    }
+    _anySceneLoaded = true;
+    // Unload the old scenes root by root, as a destroy at the end of a frame would.
+    for (auto& scene : _scenes) {
+        while (!scene->_roots.empty()) {
+            DestroyNow(*scene->_roots.back());
+        }
+    }
+    _scenes.clear();
+    _scenes.push_back(std::make_unique<Scene>(std::move(name), false));
+    Scene& scene = *_scenes.back();
+    for (auto& root : adopted) {
+        root->_scene = &scene;
+        scene._roots.push_back(std::move(root));
+    }
+    _structureChanged = true;
+    for (auto& root : roots) {
+        Attach(std::move(root), nullptr);
+    }
+    return scene;
+}
+
+void World::ForEachActiveObject(const std::function<bool(GameObject&)>& visit) const {
+    std::function<bool(GameObject&)> walk = [&](GameObject& object) {
+        if (!object._activeInHierarchy) {
+            return true;
+        }
+        if (!visit(object)) {
+            return false;
+        }
+        for (const auto& child : object._children) {
+            if (!walk(*child)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const auto& scene : _scenes) {
+        for (const auto& root : scene->_roots) {
+            if (!walk(*root)) {
+                return;
+            }
+        }
+    }
+    for (const auto& root : _persistent->_roots) {
+        if (!walk(*root)) {
+            return;
+        }
+    }
+}
+
+template <class Hook>
+void World::CallHook(Component& component, const char* hookName, Hook&& hook) {
+    try {
+        hook();
+    } catch (const std::exception& error) {
+        _log.Error(std::string(component.Type().FullName) + "." + hookName + " failed on '" +
+                   component.GetGameObject().Path() + "': " + error.what());
+    } catch (...) {
+        _log.Error(std::string(component.Type().FullName) + "." + hookName + " failed on '" +
+                   component.GetGameObject().Path() + "' with an unknown error");
+    }
+}
+
+void World::Activate(GameObject& object) {
+    object._activeInHierarchy = true;
+    // Indices, not iterators: hooks may add components or children as we go.
+    for (size_t i = 0; i < object._components.size() && object._activeInHierarchy; ++i) {
+        EnableComponent(*object._components[i]);
+    }
+    for (size_t i = 0; i < object._children.size() && object._activeInHierarchy; ++i) {
+        GameObject& child = *object._children[i];
+        if (child._activeSelf && !child._activeInHierarchy) {
+            Activate(child);
+        }
+    }
+}
+
+void World::Deactivate(GameObject& object) {
+    object._activeInHierarchy = false;
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& component = *object._components[i];
+        DisableComponent(component);
+        _scheduler.StopAllOf(component);
+    }
+    for (size_t i = 0; i < object._children.size(); ++i) {
+        GameObject& child = *object._children[i];
+        if (child._activeInHierarchy) {
+            Deactivate(child);
+        }
+    }
+}
+
+void World::EnableComponent(Component& component) {
+    GameObject& object = *component._gameObject;
+    if (!component._awoken) {
+        component._awoken = true;
+        CallHook(component, "Awake", [&] { component.Awake(); });
+    }
+    if (!object._activeInHierarchy || !component._enabled || component._hooksLive ||
+        !component.IsAlive()) {
+        return;
+    }
+    component._hooksLive = true;
+    CallHook(component, "OnEnable", [&] { component.OnEnable(); });
+    if (!component._started && !component._queuedForStart) {
+        component._queuedForStart = true;
+        _pendingStart.push_back(&component);
+    }
+}
+
+void World::DisableComponent(Component& component) {
+    if (!component._hooksLive) {
+        return;
+    }
+    component._hooksLive = false;
+    CallHook(component, "OnDisable", [&] { component.OnDisable(); });
+}
+
+void World::OnComponentAdded(Component& component) {
+    _structureChanged = true;
+    if (component._gameObject->_activeInHierarchy) {
+        EnableComponent(component);
+    }
+}
+
+void World::OnActiveSelfChanged(GameObject& object) {
+    bool parentActive =
+        object._parent ? object._parent->_activeInHierarchy : object._scene != nullptr;
+    bool shouldBeActive = parentActive && object._activeSelf;
+    if (shouldBeActive && !object._activeInHierarchy) {
+        Activate(object);
+    } else if (!shouldBeActive && object._activeInHierarchy) {
+        Deactivate(object);
+    }
+}
+
+void World::OnComponentEnabledChanged(Component& component) {
+    if (component._enabled) {
+        if (component._gameObject->_activeInHierarchy) {
+            EnableComponent(component);
+        }
+    } else {
+        DisableComponent(component);
+    }
+}
+
+void World::OnParentChanged(GameObject& object, GameObject* /*oldParent*/, Scene* /*oldScene*/) {
+    _structureChanged = true;
+    OnActiveSelfChanged(object);
+}
+
+void World::RunStarts() {
+    // Components enabled while these Start hooks run wait for the next frame.
+    std::vector<Component*> starting;
+    starting.swap(_pendingStart);
+    for (Component* component : starting) {
+        component->_queuedForStart = false;
+        if (!component->_hooksLive || component->_started) {
+            continue;
+        }
+        component->_started = true;
+        CallHook(*component, "Start", [&] { component->Start(); });
+    }
+}
+
+void World::RebuildUpdateLists() {
+    _updateList.clear();
+    _lateUpdateList.clear();
+    std::function<void(GameObject&)> collect = [&](GameObject& object) {
+        for (const auto& component : object._components) {
+            if (component->_wantsUpdate) {
+                _updateList.push_back(component.get());
+            }
+            if (component->_wantsLateUpdate) {
+                _lateUpdateList.push_back(component.get());
+            }
+        }
+        for (const auto& child : object._children) {
+            collect(*child);
+        }
+    };
+    for (const auto& scene : _scenes) {
+        for (const auto& root : scene->_roots) {
+            collect(*root);
+        }
+    }
+    for (const auto& root : _persistent->_roots) {
+        collect(*root);
+    }
+    _structureChanged = false;
+}
+
+void World::RunUpdates() {
+    if (_structureChanged) {
+        RebuildUpdateLists();
+    }
+    // The list is not rebuilt while it runs; nothing is freed before the end of the frame.
+    for (size_t i = 0, count = _updateList.size(); i < count; ++i) {
+        Component* component = _updateList[i];
+        if (!component->_hooksLive || !component->_started) {
+            continue;
+        }
+        CallHook(*component, "Update", [&] { component->Update(); });
+        if (!component->_wantsUpdate) {
+            _structureChanged = true;
+        }
+    }
+}
+
+void World::RunLateUpdates() {
+    if (_structureChanged) {
+        RebuildUpdateLists();
+    }
+    for (size_t i = 0, count = _lateUpdateList.size(); i < count; ++i) {
+        Component* component = _lateUpdateList[i];
+        if (!component->_hooksLive || !component->_started) {
+            continue;
+        }
+        CallHook(*component, "LateUpdate", [&] { component->LateUpdate(); });
+        if (!component->_wantsLateUpdate) {
+            _structureChanged = true;
+        }
+    }
+}
+
+void World::ProcessDestroyQueue() {
+    // Destroy hooks may destroy more; keep going until nothing is queued.
+    while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(_destroyComponents);
+        for (auto& ref : components) {
+            if (Component* component = ref.Get()) {
+                DestroyNow(*component);
+            }
+        }
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(_destroyObjects);
+        for (auto& ref : objects) {
+            if (GameObject* object = ref.Get()) {
+                DestroyNow(*object);
+            }
+        }
+    }
+}
+
+void World::BroadcastFocus(bool hasFocus) {
+    if (_structureChanged) {
+        RebuildUpdateLists();
+    }
+    std::vector<Ref<Component>> live;
+    ForEachActiveObject([&](GameObject& object) {
+        for (const auto& component : object._components) {
+            if (component->_hooksLive) {
+                live.emplace_back(component.get());
+            }
+        }
+        return true;
+    });
+    for (auto& ref : live) {
+        if (Component* component = ref.Get(); component && component->_hooksLive) {
+            CallHook(*component, "OnApplicationFocus",
+                     [&] { component->OnApplicationFocus(hasFocus); });
+        }
+    }
+}
+
+void World::BroadcastPause(bool paused) {
+    std::vector<Ref<Component>> live;
+    ForEachActiveObject([&](GameObject& object) {
+        for (const auto& component : object._components) {
+            if (component->_hooksLive) {
+                live.emplace_back(component.get());
+            }
+        }
+        return true;
+    });
+    for (auto& ref : live) {
+        if (Component* component = ref.Get(); component && component->_hooksLive) {
+            CallHook(*component, "OnApplicationPause",
+                     [&] { component->OnApplicationPause(paused); });
+        }
+    }
+}
+
+void World::CallDestroyHooks(GameObject& object) {
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& component = *object._components[i];
+        _scheduler.StopAllOf(component);
+        if (component._awoken) {
+            CallHook(component, "OnDestroy", [&] { component.OnDestroy(); });
+        }
+    }
+    for (size_t i = 0; i < object._children.size(); ++i) {
+        CallDestroyHooks(*object._children[i]);
+    }
+}
+
+void World::DestroyNow(GameObject& object) {
+    if (object._activeInHierarchy) {
+        Deactivate(object);
+    }
+    CallDestroyHooks(object);
+    std::unique_ptr<GameObject> owned = Detach(object);
+    Forget(object);
+    _structureChanged = true;
+}
+
+void World::DestroyNow(Component& component) {
+    DisableComponent(component);
+    _scheduler.StopAllOf(component);
+    if (component._awoken) {
+        CallHook(component, "OnDestroy", [&] { component.OnDestroy(); });
+    }
+    Forget(component);
+    auto& components = component._gameObject->_components;
+    auto it = std::find_if(components.begin(), components.end(),
+                           [&](auto& c) { return c.get() == &component; });
+    if (it != components.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        components.erase(it);
+    }
+    _structureChanged = true;
+}
+
+void World::Forget(Component& component) {
+    _scheduler.StopAllOf(component);
+    if (component._queuedForStart) {
+        std::erase(_pendingStart, &component);
+        component._queuedForStart = false;
+    }
+    component._hooksLive = false;
+    component.MarkDestroyed();
+}
+
+void World::Forget(GameObject& object) {
+    for (auto& component : object._components) {
+        Forget(*component);
+    }
+    for (auto& child : object._children) {
+        Forget(*child);
+    }
+    object._activeInHierarchy = false;
+    object.MarkDestroyed();
+}
+
+std::unique_ptr<GameObject> World::Detach(GameObject& object) {
+    std::vector<std::unique_ptr<GameObject>>* siblings = nullptr;
+    if (object._parent) {
+        siblings = &object._parent->_children;
+    } else if (object._scene) {
+        siblings = &object._scene->_roots;
+    }
+    std::unique_ptr<GameObject> owned;
+    if (siblings) {
+        auto it = std::find_if(siblings->begin(), siblings->end(),
+                               [&](auto& o) { return o.get() == &object; });
+        if (it != siblings->end()) {
+            owned = std::move(*it);
+            siblings->erase(it);
+        }
+    }
+    object._parent = nullptr;
+    object._scene = nullptr;
+    return owned;
+}
+
+}  // namespace Engine

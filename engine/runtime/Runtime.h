@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/content/ApplicationInfo.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Random.h"
+#include "engine/core/Trace.h"
+#include "engine/object/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/routine/Scheduler.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+
+namespace Engine {
+
+class Presenter;
+
+struct RuntimeOptions {
+    std::filesystem::path ContentDir = "content";
+    std::filesystem::path DataDir = "data";
+    uint64_t Seed = 0;
+    bool LogToStderr = true;
+};
+
+// Points in a frame where other engine systems (input, animation, tweens, audio) run.
+enum class FrameStage { Input, Animation, Tweens, Audio };
+
+// The engine: every service the game uses, and the frame that drives them. One runtime is
+// current at a time; the free functions in Engine.h act on it.
+class Runtime {
+public:
+    Runtime(RuntimeOptions options, Presenter& presenter);
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime();
+
+    static Runtime& Current();
+    static Runtime* TryCurrent() { return _current; }
+    void MakeCurrent() { _current = this; }
+
+    const RuntimeOptions& Options() const { return _options; }
+    Logger& GetLog() { return _log; }
+    Trace& GetTrace() { return _trace; }
+    Time& GetTime() { return _time; }
+    Prefs& GetPrefs() { return *_prefs; }
+    Random& GetRandom() { return _random; }
+    MainThreadQueue& MainThread() { return _mainThread; }
+    TypeRegistry& Types() { return _types; }
+    Resources& GetResources() { return _resources; }
+    World& GetWorld() { return *_world; }
+    Scheduler& Routines() { return *_scheduler; }
+    SceneManager& Scenes() { return *_scenes; }
+    Presenter& GetPresenter() { return _presenter; }
+    ApplicationInfo& Application() { return _application; }
+
+    // Runs one frame with the given real delta in seconds.
+    void Frame(double unscaledDelta);
+    bool InFrame() const { return _inFrame; }
+    void AddFrameHook(FrameStage stage, std::function<void()> hook);
+
+    // Sent to every enabled component; inside a frame they wait for the start of the next one.
+    void SendApplicationFocus(bool hasFocus);
+    void SendApplicationPause(bool paused);
+
+private:
+    void RunHooks(FrameStage stage);
+
+    static inline Runtime* _current = nullptr;
+
+    RuntimeOptions _options;
+    Runtime* _previous;
+    Logger _log;
+    Trace _trace;
+    Time _time;
+    MainThreadQueue _mainThread;
+    Random _random;
+    TypeRegistry _types;
+    Resources _resources;
+    ApplicationInfo _application;
+    std::unique_ptr<Prefs> _prefs;
+    Presenter& _presenter;
+    std::shared_ptr<Scheduler> _scheduler;  // before the world, which stops routines as it goes
+    std::unique_ptr<World> _world;
+    std::unique_ptr<SceneManager> _scenes;
+    std::array<std::vector<std::function<void()>>, 4> _hooks;
+    bool _inFrame = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/Trace.h"
+
+namespace Engine {
+
+// The frame clocks. The backend supplies each frame's real delta; nothing here reads a clock.
+class Time {
+public:
+    explicit Time(Trace& trace) : _trace(trace) {}
+
+    // Seconds of the current frame, scaled and real.
+    double DeltaTime() const { return _deltaTime; }
+    double UnscaledDeltaTime() const { return _unscaledDeltaTime; }
+    // Scaled game time and real time since start.
+    double TimeSinceStart() const { return _time; }
+    double UnscaledTimeSinceStart() const { return _unscaledTime; }
+    int64_t FrameCount() const { return _frameCount; }
+
+    float TimeScale() const { return _timeScale; }
+    // Takes effect from the next frame's delta. A negative scale is treated as 0.
+    void SetTimeScale(float scale);
+
+    void BeginFrame(double unscaledDelta);
+    // Safe from any thread: the trace stamps records from SDK and HTTP threads too.
+    TraceStamp Stamp() const;
+
+private:
+    void Publish();
+
+    Trace& _trace;
+    double _deltaTime = 0;
+    double _unscaledDeltaTime = 0;
+    double _time = 0;
+    double _unscaledTime = 0;
+    int64_t _frameCount = 0;
+    float _timeScale = 1;
+    std::atomic<double> _publishedTime{0};
+    std::atomic<double> _publishedUnscaledTime{0};
+    std::atomic<int64_t> _publishedFrame{0};
+};
+
+}  // namespace Engine
