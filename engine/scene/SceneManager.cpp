@@ -17,11 +17,21 @@ SceneManager::SceneManager(World& world, Resources& resources, Logger& log, Trac
 std::shared_ptr<SceneLoadOperation> SceneManager::Request(std::string_view name) {
     auto operation = std::make_shared<SceneLoadOperation>(std::string(name));
     _trace.Record("scene", {{"name", operation->SceneName()}, {"phase", "load"}});
+    std::error_code code;
     if (!Resources::IsSafeName(name)) {
         operation->Fail("'" + std::string(name) + "' is not a valid scene name");
+    } else if (!std::filesystem::is_regular_file(SceneFile(name), code)) {
+        operation->Fail("the scene '" + std::string(name) +
+                        "' does not exist: " + SceneFile(name).string() + " does not exist");
+    }
+    if (operation->Failed()) {
         _log.Error("The scene could not be loaded: " + operation->Error());
     }
     return operation;
+}
+
+std::filesystem::path SceneManager::SceneFile(std::string_view name) const {
+    return _resources.ContentDir() / "scenes" / (std::string(name) + ".scene.json");
 }
 
 bool SceneManager::LoadScene(std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,7 @@ public:
 
 private:
     std::shared_ptr<SceneLoadOperation> Request(std::string_view name);
+    std::filesystem::path SceneFile(std::string_view name) const;
     bool Build(SceneLoadOperation& operation);
     void Activate(SceneLoadOperation& operation);
 
