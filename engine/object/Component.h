@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/object/ComponentPool.h"
 #include "engine/object/Object.h"
 #include "engine/object/TypeName.h"
 #include "engine/routine/Routine.h"
@@ -20,6 +23,18 @@ class World;
 class Component : public Object {
 public:
     ~Component() override = default;
+
+    // Components come from the component pool (see ComponentPool.h).
+    static void* operator new(std::size_t size) { return ComponentPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        ComponentPool::Free(block, size);
+    }
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept {
+        ::operator delete(block, alignment);
+    }
 
     virtual const TypeInfo& Type() const = 0;
     // The fields set in content, by the names content uses.

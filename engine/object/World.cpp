@@ -177,16 +177,19 @@ void World::ForEachActiveObject(const std::function<bool(GameObject&)>& visit) c
     }
 }
 
+void World::LogHookFailure(Component& component, const char* hookName, const std::string& what) {
+    _log.Error(std::string(component.Type().FullName) + "." + hookName + " failed on '" +
+               component.GetGameObject().Path() + "': " + what);
+}
+
 template <class Hook>
 void World::CallHook(Component& component, const char* hookName, Hook&& hook) {
     try {
         hook();
     } catch (const std::exception& error) {
-        _log.Error(std::string(component.Type().FullName) + "." + hookName + " failed on '" +
-                   component.GetGameObject().Path() + "': " + error.what());
+        LogHookFailure(component, hookName, error.what());
     } catch (...) {
-        _log.Error(std::string(component.Type().FullName) + "." + hookName + " failed on '" +
-                   component.GetGameObject().Path() + "' with an unknown error");
+        LogHookFailure(component, hookName, "an unknown error");
     }
 }
 
@@ -320,34 +323,38 @@ void World::RebuildUpdateLists() {
 }
 
 void World::RunUpdates() {
-    if (_structureChanged) {
-        RebuildUpdateLists();
-    }
-    // The list is not rebuilt while it runs; nothing is freed before the end of the frame.
-    for (size_t i = 0, count = _updateList.size(); i < count; ++i) {
-        Component* component = _updateList[i];
-        if (!component->_hooksLive || !component->_started) {
-            continue;
-        }
-        CallHook(*component, "Update", [&] { component->Update(); });
-        if (!component->_wantsUpdate) {
-            _structureChanged = true;
-        }
-    }
+    RunUpdateList(_updateList, "Update", &Component::Update, &Component::_wantsUpdate);
 }
 
 void World::RunLateUpdates() {
+    RunUpdateList(_lateUpdateList, "LateUpdate", &Component::LateUpdate,
+                  &Component::_wantsLateUpdate);
+}
+
+void World::RunUpdateList(std::vector<Component*>& list, const char* hookName,
+                          void (Component::*hook)(), bool Component::*wants) {
     if (_structureChanged) {
         RebuildUpdateLists();
     }
-    for (size_t i = 0, count = _lateUpdateList.size(); i < count; ++i) {
-        Component* component = _lateUpdateList[i];
-        if (!component->_hooksLive || !component->_started) {
-            continue;
-        }
-        CallHook(*component, "LateUpdate", [&] { component->LateUpdate(); });
-        if (!component->_wantsLateUpdate) {
-            _structureChanged = true;
+    // The list is not rebuilt while it runs; nothing is freed before the end of the frame. The
+    // try block wraps the whole loop, which keeps the per-component path a plain virtual call.
+    const size_t count = list.size();
+    size_t i = 0;
+    while (i < count) {
+        try {
+            for (; i < count; ++i) {
+                Component* component = list[i];
+                if (component->_hooksLive && component->_started) {
+                    (component->*hook)();
+                    if (!(component->*wants)) {
+                        _structureChanged = true;
+                    }
+                }
+            }
+        } catch (const std::exception& error) {
+            LogHookFailure(*list[i++], hookName, error.what());
+        } catch (...) {
+            LogHookFailure(*list[i++], hookName, "an unknown error");
         }
     }
 }

@@ -101,6 +101,9 @@ private:
     void Forget(Component& component);
     void RebuildUpdateLists();
     std::unique_ptr<GameObject> Detach(GameObject& object);
+    void RunUpdateList(std::vector<Component*>& list, const char* hookName,
+                       void (Component::*hook)(), bool Component::*wants);
+    void LogHookFailure(Component& component, const char* hookName, const std::string& what);
     template <class Hook>
     void CallHook(Component& component, const char* hookName, Hook&& hook);
 
