@@ -47,7 +47,13 @@ std::shared_ptr<Asset> Resources::LoadCached(std::string_view category, std::str
 }
 
 size_t Resources::UnloadUnused() {
-    return std::erase_if(_cache, [](const auto& item) { return item.second.use_count() == 1; });
+    // Dropping an asset can free the ones only it referred to, so repeat until nothing goes.
+    size_t total = 0;
+    while (size_t dropped = std::erase_if(
+               _cache, [](const auto& item) { return item.second.use_count() == 1; })) {
+        total += dropped;
+    }
+    return total;
 }
 
 void Resources::IndexDataAssets() {
