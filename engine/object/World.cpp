@@ -380,9 +380,6 @@ void World::ProcessDestroyQueue() {
 }
 
 void World::BroadcastFocus(bool hasFocus) {
-    if (_structureChanged) {
-        RebuildUpdateLists();
-    }
     std::vector<Ref<Component>> live;
     ForEachActiveObject([&](GameObject& object) {
         for (const auto& component : object._components) {

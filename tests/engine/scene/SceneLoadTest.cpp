@@ -23,6 +23,11 @@ public:
         }
         Finished = true;
     }
+    Engine::Routine AwaitNext(std::string scene) {
+        co_await Engine::CurrentRuntime().Scenes().LoadSceneAsync(scene);
+        EngineFixture::Journal().push_back(
+            "awaited " + Engine::CurrentRuntime().GetWorld().ActiveScene().Name());
+    }
 };
 
 class SceneLoadTest : public EngineFixture {
@@ -106,6 +111,16 @@ TEST_F(SceneLoadTest, AsyncLoadReplacesScenesOverFramesAndKeepsPersistentObjects
                          record.Fields["phase"].get<std::string>());
     }
     EXPECT_THAT(phases, ElementsAre("First:load", "First:loaded", "Second:load", "Second:loaded"));
+}
+
+TEST_F(SceneLoadTest, ARoutineCanAwaitTheLoadItself) {
+    auto& keeper = World().CreateObject("Keeper");
+    Loader& loader = keeper.AddComponent<Loader>();
+    World().DontDestroyOnLoad(keeper);
+    loader.StartRoutine(loader.AwaitNext("Second"));
+    Driver().StepFrames(3);
+    auto journal = TakeJournal();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "awaited Second"), 1);
 }
 
 TEST_F(SceneLoadTest, ASynchronousLoadInsideAFrameCompletesAtItsEnd) {
