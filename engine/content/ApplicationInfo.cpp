@@ -16,6 +16,7 @@ void ApplicationInfo::Reflect(Reflector& reflector) {
     reflector.Field("productName", ProductName);
     reflector.Field("version", Version);
     reflector.Field("identifier", Identifier);
+    reflector.Field("platform", Platform);
 }
 
 ApplicationInfo ApplicationInfo::Load(const std::filesystem::path& contentDir, Logger& log) {

@@ -19,7 +19,8 @@ struct EnumInfo<Platform> {
 };
 
 // Facts about the application, from content/app.json:
-//   {"productName": "...", "version": "1.0.0", "identifier": "com.example.game"}
+//   {"productName": "...", "version": "1.0.0", "identifier": "com.example.game",
+//    "platform": "Android" or "iOS"}
 struct ApplicationInfo {
     std::string ProductName = "Unnamed";
     std::string Version = "0.0.0";
