@@ -34,7 +34,8 @@ void Component::StopAllRoutines() {
 }
 
 std::string Component::ToString() const {
-    return _gameObject->Name() + " (" + std::string(Type().FullName) + ")";
+    return (_gameObject ? _gameObject->Name() : std::string("(no object)")) + " (" +
+           std::string(Type().FullName) + ")";
 }
 
 }  // namespace Engine

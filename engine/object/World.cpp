@@ -379,7 +379,7 @@ void World::ProcessDestroyQueue() {
     }
 }
 
-void World::BroadcastFocus(bool hasFocus) {
+std::vector<Ref<Component>> World::LiveComponents() const {
     std::vector<Ref<Component>> live;
     ForEachActiveObject([&](GameObject& object) {
         for (const auto& component : object._components) {
@@ -389,7 +389,12 @@ void World::BroadcastFocus(bool hasFocus) {
         }
         return true;
     });
-    for (auto& ref : live) {
+    return live;
+}
+
+void World::BroadcastFocus(bool hasFocus) {
+    // A snapshot: handlers may create, disable or destroy components as they go.
+    for (auto& ref : LiveComponents()) {
         if (Component* component = ref.Get(); component && component->_hooksLive) {
             CallHook(*component, "OnApplicationFocus",
                      [&] { component->OnApplicationFocus(hasFocus); });
@@ -398,16 +403,7 @@ void World::BroadcastFocus(bool hasFocus) {
 }
 
 void World::BroadcastPause(bool paused) {
-    std::vector<Ref<Component>> live;
-    ForEachActiveObject([&](GameObject& object) {
-        for (const auto& component : object._components) {
-            if (component->_hooksLive) {
-                live.emplace_back(component.get());
-            }
-        }
-        return true;
-    });
-    for (auto& ref : live) {
+    for (auto& ref : LiveComponents()) {
         if (Component* component = ref.Get(); component && component->_hooksLive) {
             CallHook(*component, "OnApplicationPause",
                      [&] { component->OnApplicationPause(paused); });

@@ -90,6 +90,7 @@ public:
 private:
     // Visits objects active in the hierarchy until visit returns false.
     void ForEachActiveObject(const std::function<bool(GameObject&)>& visit) const;
+    std::vector<Ref<Component>> LiveComponents() const;
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
     void EnableComponent(Component& component);
