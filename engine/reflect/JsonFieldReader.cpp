@@ -14,6 +14,18 @@ std::string JsonTypeName(const Json& value) {
     return value.type_name();
 }
 
+namespace {
+// A JSON number as a float; none when it lies beyond the float range, where a plain conversion
+// would be undefined and give infinity at best.
+std::optional<float> ToFloat(const Json& node) {
+    double number = node.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<float>(number);
+}
+}  // namespace
+
 JsonFieldReader::JsonFieldReader(const Json& object, std::string where, ContentErrors& errors,
                                  Resources& resources, std::vector<PendingReference>* references)
     : _object(&object),
@@ -92,10 +104,12 @@ void JsonFieldReader::OnInt(std::string_view name, int32_t& value) {
 void JsonFieldReader::OnFloat(std::string_view name, float& value) {
     std::string path;
     if (const Json* node = Member(name, path)) {
-        if (node->is_number()) {
-            value = node->get<float>();
-        } else {
+        if (!node->is_number()) {
             Fail(path, "expected a number, got " + JsonTypeName(*node));
+        } else if (auto number = ToFloat(*node)) {
+            value = *number;
+        } else {
+            Fail(path, "the number does not fit in a float");
         }
     }
 }
@@ -138,7 +152,12 @@ bool JsonFieldReader::ReadFloats(const Json& node, const std::string& path, size
                  "expected numbers, element " + std::to_string(i) + " is " + JsonTypeName(node[i]));
             return false;
         }
-        out[i] = node[i].get<float>();
+        auto number = ToFloat(node[i]);
+        if (!number) {
+            Fail(path, "element " + std::to_string(i) + " does not fit in a float");
+            return false;
+        }
+        out[i] = *number;
     }
     return true;
 }
