@@ -175,7 +175,8 @@ void JsonFieldReader::OnVector2(std::string_view name, Vector2& value) {
 void JsonFieldReader::OnVector3(std::string_view name, Vector3& value) {
     std::string path;
     if (const Json* node = Member(name, path)) {
-        float xyz[3] = {};
+        // Two numbers set X and Y and leave Z as it was, so "scale": [2, 2] keeps depth 1.
+        float xyz[3] = {value.X, value.Y, value.Z};
         if (ReadFloats(*node, path, 2, 3, xyz)) {
             value = {xyz[0], xyz[1], xyz[2]};
         }
@@ -221,7 +222,7 @@ void JsonFieldReader::OnColor(std::string_view name, Color& value) {
         }
         return;
     }
-    float rgba[4] = {1, 1, 1, 1};
+    float rgba[4] = {value.R, value.G, value.B, value.A};
     if (ReadFloats(*node, path, 3, 4, rgba)) {
         value = {rgba[0], rgba[1], rgba[2], rgba[3]};
     }

@@ -56,6 +56,15 @@ TEST_F(SceneLoadTest, LoadWakesObjectsInHierarchyOrder) {
     EXPECT_NE(World().FindObject("Root/Child"), nullptr);
 }
 
+TEST_F(SceneLoadTest, TwoNumbersSetXAndYAndKeepTheDepth) {
+    Content.Write("scenes/Flat.scene.json",
+                  R"({"objects": [{"name": "Flat", "position": [1, 2], "scale": [2, 3]}]})");
+    ASSERT_TRUE(Driver().LoadScene("Flat"));
+    const auto& transform = World().FindObject("Flat")->GetTransform();
+    EXPECT_EQ(transform.LocalPosition, (Engine::Vector3{1, 2, 0}));
+    EXPECT_EQ(transform.LocalScale, (Engine::Vector3{2, 3, 1}));
+}
+
 TEST_F(SceneLoadTest, AMissingOrMisnamedSceneIsAnErrorAndTheGameGoesOn) {
     ASSERT_TRUE(Driver().LoadScene("First"));
     EXPECT_FALSE(Driver().LoadScene("Nowhere"));
