@@ -8,20 +8,15 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "tests/engine/support/TempFolder.h"
 
 namespace Engine {
 namespace {
 
 class TraceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _folder = std::filesystem::temp_directory_path() /
-                  ("glimmo-trace-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(_folder); }
+    void SetUp() override {}
 
     static std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
         std::ifstream stream(file);
@@ -32,7 +27,8 @@ protected:
         return lines;
     }
 
-    std::filesystem::path _folder;
+    EngineTests::TempFolder _temp;
+    std::filesystem::path _folder = _temp.Path;
 };
 
 TEST_F(TraceTest, RecordsCarryStampsKindAndFieldsInOrder) {

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
+#include "tests/engine/support/TempFolder.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -36,19 +38,15 @@ void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _folder = std::filesystem::temp_directory_path() /
-                  ("glimmo-prefs-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(_folder);
         _file = _folder / "data" / "prefs.json";
         _log.AddSink(_capture);
         _trace.AddSink(_records);
     }
-    void TearDown() override { std::filesystem::remove_all(_folder); }
 
     Prefs Open() { return Prefs(_file, _log, _trace); }
 
-    std::filesystem::path _folder;
+    EngineTests::TempFolder _temp;
+    std::filesystem::path _folder = _temp.Path;
     std::filesystem::path _file;
     Logger _log;
     Trace _trace;
