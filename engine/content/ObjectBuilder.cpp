@@ -58,30 +58,31 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(const Json& description,
     object->GetTransform().LocalPosition = header.Position;
     object->GetTransform().LocalScale = header.Scale;
 
-    if (auto components = description.find("components"); components != description.end()) {
-        if (!components->is_array()) {
-            _errors.Add(_file + ": " + path + ": object.components: expected an array, got " +
-                        JsonTypeName(*components));
-        } else {
-            for (const Json& component : *components) {
-                AddComponent(*object, component, path);
-            }
+    ForEachElement(description, "components", path,
+                   [&](const Json& component) { AddComponent(*object, component, path); });
+    ForEachElement(description, "children", path, [&](const Json& childDescription) {
+        if (auto child = BuildObject(childDescription, path)) {
+            _world.Attach(std::move(child), object.get());  // stays asleep: the parent is detached
         }
-    }
-    if (auto children = description.find("children"); children != description.end()) {
-        if (!children->is_array()) {
-            _errors.Add(_file + ": " + path + ": object.children: expected an array, got " +
-                        JsonTypeName(*children));
-        } else {
-            for (const Json& childDescription : *children) {
-                if (auto child = BuildObject(childDescription, path)) {
-                    _world.Attach(std::move(child),
-                                  object.get());  // stays asleep: the parent is detached
-                }
-            }
-        }
-    }
+    });
     return object;
+}
+
+void ObjectBuilder::ForEachElement(const Json& description, const char* key,
+                                   const std::string& path,
+                                   const std::function<void(const Json&)>& visit) {
+    auto member = description.find(key);
+    if (member == description.end()) {
+        return;
+    }
+    if (!member->is_array()) {
+        _errors.Add(_file + ": " + path + ": object." + key + ": expected an array, got " +
+                    JsonTypeName(*member));
+        return;
+    }
+    for (const Json& element : *member) {
+        visit(element);
+    }
 }
 
 void ObjectBuilder::AddComponent(GameObject& object, const Json& description,

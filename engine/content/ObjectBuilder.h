@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -36,6 +37,10 @@ public:
 private:
     std::unique_ptr<GameObject> BuildObject(const nlohmann::ordered_json& description,
                                             const std::string& parentPath);
+    // Visits each element of the array member key; a member that is not an array is an error.
+    void ForEachElement(const nlohmann::ordered_json& description, const char* key,
+                        const std::string& path,
+                        const std::function<void(const nlohmann::ordered_json&)>& visit);
     void AddComponent(GameObject& object, const nlohmann::ordered_json& description,
                       const std::string& objectPath);
 

@@ -259,11 +259,14 @@ bool Scheduler::PolledDone(RoutineEntry& entry) {
 
 void Scheduler::ResumeReady() {
     const int64_t frame = _time.FrameCount();
-    std::vector<Pending> ready;
+    // Member scratch lists: a frame with waiting routines allocates nothing.
+    std::vector<Pending>& ready = _ready;
+    ready.clear();
     CollectTimed(_scaled, _time.TimeSinceStart(), ready);
     CollectTimed(_real, _time.UnscaledTimeSinceStart(), ready);
 
-    std::vector<Pending> frameWaits;
+    std::vector<Pending>& frameWaits = _scratch;
+    frameWaits.clear();
     frameWaits.swap(_frame);
     for (const Pending& pending : frameWaits) {
         RoutineEntry* entry = Waiting(pending.Id, pending.Serial);
@@ -273,7 +276,8 @@ void Scheduler::ResumeReady() {
         (entry->SuspendFrame < frame ? ready : _frame).push_back(pending);
     }
 
-    std::vector<Pending> polled;
+    std::vector<Pending>& polled = _scratch;
+    polled.clear();
     polled.swap(_polled);
     for (const Pending& pending : polled) {
         RoutineEntry* entry = Waiting(pending.Id, pending.Serial);

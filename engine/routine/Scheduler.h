@@ -95,6 +95,8 @@ private:
     TimedQueue _real;
     std::vector<Pending> _frame;
     std::vector<Pending> _polled;
+    std::vector<Pending> _scratch;
+    std::vector<Pending> _ready;
     uint64_t _nextId = 1;
     bool _tearingDown = false;
 };
