@@ -71,4 +71,4 @@ BENCHMARK(PlainVirtualLoop)->Args({1000, 0});
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

@@ -2,6 +2,17 @@
 
 #include <stdexcept>
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/device/Device.h"
+#include "engine/device/PlatformServices.h"
+#include "engine/input/Input.h"
+#include "engine/net/HttpClient.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/runtime/EngineTypes.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/EventSystem.h"
+
 namespace Engine {
 
 Runtime::Runtime(RuntimeOptions options, Presenter& presenter)
@@ -26,12 +37,40 @@ Runtime::Runtime(RuntimeOptions options, Presenter& presenter)
     _scheduler = std::make_shared<Scheduler>(_time, _log);
     _world = std::make_unique<World>(_log, *_scheduler);
     _scenes = std::make_unique<SceneManager>(*_world, _resources, _log, _trace);
+    CreateSystems();
+}
+
+void Runtime::CreateSystems() {
+    RegisterEngineTypes(_types);
+    _device = std::make_unique<Device>(
+        Device::LoadProfile(_options.ContentDir, _options.Device, _log), _trace);
+    std::shared_ptr<UrlOpener> opener = _options.Opener;
+    if (!opener) {
+        opener = std::make_shared<RecordingUrlOpener>();
+    }
+    _services = std::make_unique<PlatformServices>(_resources, _log, _trace, std::move(opener));
+    _input = std::make_unique<Input>(*this);
+    _eventSystem = std::make_unique<EventSystem>(*this);
+    _physics2D = std::make_unique<Physics2D>(*this);
+    _animation = std::make_unique<AnimationSystem>(*this);
+    _tweens = std::make_unique<TweenSystem>(*this);
+    _audio = std::make_unique<AudioSystem>(*this);
+    _http = std::make_unique<HttpClient>(*this);
 }
 
 Runtime::~Runtime() {
     _scenes.reset();
     _world.reset();
     _scheduler.reset();
+    _http.reset();  // first: its worker may still post to the main thread
+    _audio.reset();
+    _tweens.reset();
+    _animation.reset();
+    _physics2D.reset();
+    _eventSystem.reset();
+    _input.reset();
+    _services.reset();
+    _device.reset();
     _log.SetObserver(nullptr);
     _trace.Flush();
     if (_current == this) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/content/ApplicationInfo.h"
@@ -22,13 +23,29 @@
 
 namespace Engine {
 
+class AnimationSystem;
+class AudioSystem;
+class Device;
+class EventSystem;
+class HttpClient;
+class Input;
+class Physics2D;
+class PlatformServices;
 class Presenter;
+class TweenSystem;
+class UrlOpener;
 
 struct RuntimeOptions {
     std::filesystem::path ContentDir = "content";
     std::filesystem::path DataDir = "data";
     uint64_t Seed = 0;
     bool LogToStderr = true;
+    // A device profile: a name in content/devices, or a file; empty for the default phone.
+    std::string Device;
+    // Frames per second of the mixer.
+    int AudioRate = 48000;
+    // Where opened web addresses go; none keeps them in the process (headless).
+    std::shared_ptr<UrlOpener> Opener;
 };
 
 // Points in a frame where other engine systems (input, animation, tweens, audio) run.
@@ -61,6 +78,15 @@ public:
     SceneManager& Scenes() { return *_scenes; }
     Presenter& GetPresenter() { return _presenter; }
     ApplicationInfo& Application() { return _application; }
+    Device& GetDevice() { return *_device; }
+    PlatformServices& Services() { return *_services; }
+    Input& GetInput() { return *_input; }
+    EventSystem& GetEventSystem() { return *_eventSystem; }
+    Physics2D& GetPhysics2D() { return *_physics2D; }
+    AnimationSystem& GetAnimation() { return *_animation; }
+    TweenSystem& GetTweens() { return *_tweens; }
+    AudioSystem& GetAudio() { return *_audio; }
+    HttpClient& GetHttp() { return *_http; }
 
     // Runs one frame with the given real delta in seconds.
     void Frame(double unscaledDelta);
@@ -72,6 +98,7 @@ public:
     void SendApplicationPause(bool paused);
 
 private:
+    void CreateSystems();
     void RunHooks(FrameStage stage);
 
     static inline Runtime* _current = nullptr;
@@ -88,6 +115,16 @@ private:
     ApplicationInfo _application;
     std::unique_ptr<Prefs> _prefs;
     Presenter& _presenter;
+    // The systems outlive the world, whose components call them as they go.
+    std::unique_ptr<Device> _device;
+    std::unique_ptr<PlatformServices> _services;
+    std::unique_ptr<Input> _input;
+    std::unique_ptr<EventSystem> _eventSystem;
+    std::unique_ptr<Physics2D> _physics2D;
+    std::unique_ptr<AnimationSystem> _animation;
+    std::unique_ptr<TweenSystem> _tweens;
+    std::unique_ptr<AudioSystem> _audio;
+    std::unique_ptr<HttpClient> _http;
     std::shared_ptr<Scheduler> _scheduler;  // before the world, which stops routines as it goes
     std::unique_ptr<World> _world;
     std::unique_ptr<SceneManager> _scenes;

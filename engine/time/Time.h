@@ -26,6 +26,14 @@ public:
     void SetTimeScale(float scale);
 
     void BeginFrame(double unscaledDelta);
+
+    // The real time (seconds since start) at which work done now takes effect: the start of
+    // the frame, or, while an animation event is delivered, the instant inside the frame at
+    // which the animation crossed it. Sound starts are stamped with it.
+    double EventMoment() const { return _unscaledTime - _unscaledDeltaTime + _eventOffset; }
+    // Real seconds after the frame's start; the animator sets it around each event it fires.
+    void SetEventOffset(double unscaledOffset) { _eventOffset = unscaledOffset; }
+    void ClearEventOffset() { _eventOffset = 0; }
     // Safe from any thread: the trace stamps records from SDK and HTTP threads too.
     TraceStamp Stamp() const;
 
@@ -38,6 +46,7 @@ private:
     double _time = 0;
     double _unscaledTime = 0;
     int64_t _frameCount = 0;
+    double _eventOffset = 0;
     float _timeScale = 1;
     std::atomic<double> _publishedTime{0};
     std::atomic<double> _publishedUnscaledTime{0};

@@ -10,6 +10,8 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options) : _options(std::move(opt
     runtimeOptions.DataDir = _options.DataDir;
     runtimeOptions.Seed = _options.Seed;
     runtimeOptions.LogToStderr = _options.EchoLog;
+    runtimeOptions.Device = _options.Device;
+    runtimeOptions.AudioRate = _options.AudioRate;
     _runtime = std::make_unique<Runtime>(runtimeOptions, _presenter);
     _runtime->GetLog().AddSink(_log);
     _runtime->GetTrace().AddSink(_trace);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/backend/headless/HeadlessPresenter.h"
@@ -15,6 +16,8 @@ struct HeadlessOptions {
     uint64_t Seed = 0;
     double FrameDelta = 1.0 / 60.0;
     bool EchoLog = false;  // also write log lines to standard error
+    std::string Device{};  // a device profile; empty for the default phone
+    int AudioRate = 48000;
 };
 
 // Runs the engine with no window and no sound device, stepping time by hand: for tests,

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Engine {
+
+class Runtime;
+
+// Asynchronous HTTP requests.
+class HttpClient {
+public:
+    explicit HttpClient(Runtime& runtime);
+
+private:
+    Runtime& _runtime;
+};
+
+}  // namespace Engine

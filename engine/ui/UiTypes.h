@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Engine {
+
+class TypeRegistry;
+
+// Makes this folder's components known to content by name.
+void RegisterUiTypes(TypeRegistry& types);
+
+}  // namespace Engine
