@@ -14,6 +14,7 @@
 namespace Engine {
 
 class GameObject;
+class MessageTable;
 class Reflector;
 class Transform;
 class World;
@@ -39,6 +40,8 @@ public:
     virtual const TypeInfo& Type() const = 0;
     // The fields set in content, by the names content uses.
     virtual void Reflect(Reflector&) {}
+    // The methods content may call by name (see Messages.h).
+    virtual void DeclareMessages(MessageTable&) {}
 
     GameObject& GetGameObject() const { return *_gameObject; }
     Transform& GetTransform() const;
