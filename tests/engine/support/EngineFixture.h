@@ -31,11 +31,16 @@ protected:
     // A new engine on the same content and data folders, as after a restart of the game.
     void Restart() {
         _driver.reset();
-        _driver = std::make_unique<Engine::HeadlessDriver>(
-            Engine::HeadlessOptions{Content.Path, Data.Path});
+        Engine::HeadlessOptions options;
+        options.ContentDir = Content.Path;
+        options.DataDir = Data.Path;
+        Configure(options);
+        _driver = std::make_unique<Engine::HeadlessDriver>(options);
         RegisterTypes(Runtime().Types());
     }
     virtual void RegisterTypes(Engine::TypeRegistry&) {}
+    // A test's own choices of device, frame delta and the like, before the engine starts.
+    virtual void Configure(Engine::HeadlessOptions&) {}
 
     Engine::HeadlessDriver& Driver() { return *_driver; }
     Engine::Runtime& Runtime() { return _driver->GetRuntime(); }
