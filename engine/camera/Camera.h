@@ -11,9 +11,8 @@ class Device;
 // the device's screen pixels with the origin at the bottom-left and y up; a screen point's z
 // is its distance in front of the camera.
 class Camera : public Component {
-public:
     ENGINE_TYPE("Engine.Camera")
-
+public:
     // Half the height of the view in world units.
     float OrthographicSize() const { return _orthographicSize; }
     void SetOrthographicSize(float size) { _orthographicSize = size; }
