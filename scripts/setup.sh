@@ -11,6 +11,8 @@ PACKAGES=(
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
+    libcurl4-openssl-dev
+    libcpp-httplib-dev
 )
 
 missing=()
