@@ -1,11 +1,12 @@
 #include "engine/sprite/SpriteTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/sprite/SpriteRenderer.h"
 
 namespace Engine {
 
 void RegisterSpriteTypes(TypeRegistry& types) {
-    (void)types;
+    types.AddComponent<SpriteRenderer>();
 }
 
 }  // namespace Engine
