@@ -1,11 +1,12 @@
 #include "engine/audio/AudioTypes.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 
 void RegisterAudioTypes(TypeRegistry& types) {
-    (void)types;
+    types.AddComponent<AudioSource>();
 }
 
 }  // namespace Engine

@@ -1,0 +1,259 @@
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+
+namespace Engine {
+
+Mixer::Mixer(int rate) : _rate(rate), _pending(CommandCapacity) {}
+
+bool Mixer::Submit(const MixerCommand& command) {
+    return _commands.Push(command);
+}
+
+bool Mixer::TakeReleased(const AudioClip*& clip) {
+    return _released.Pop(clip);
+}
+
+void Mixer::Reset(int64_t frame) {
+    for (Voice& voice : _voices) {
+        if (voice.Clip) {
+            Free(voice);
+        }
+    }
+    DrainCommands();
+    while (_pendingCount > 0) {
+        for (size_t i = 0; i < _pendingCount; ++i) {
+            Release(_pending[i].Clip);
+        }
+        _pendingCount = 0;
+        DrainCommands();
+    }
+    _frame = frame;
+    _publishedFrame.store(frame, std::memory_order_release);
+    _activeVoices.store(0, std::memory_order_relaxed);
+}
+
+void Mixer::Render(float* out, int frames) {
+    DrainCommands();
+    std::fill(out, out + 2 * static_cast<int64_t>(std::max(frames, 0)), 0.0f);
+    const int64_t blockStart = _frame;
+    const int64_t blockEnd = _frame + std::max(frames, 0);
+    size_t next = 0;
+    for (int64_t now = blockStart; now < blockEnd;) {
+        while (next < _pendingCount && _pending[next].Frame <= now) {
+            Apply(_pending[next++], now);
+        }
+        int64_t until = blockEnd;
+        if (next < _pendingCount) {
+            until = std::min(until, _pending[next].Frame);
+        }
+        MixSegment(out + 2 * (now - blockStart), until - now);
+        now = until;
+    }
+    std::copy(_pending.begin() + static_cast<std::ptrdiff_t>(next),
+              _pending.begin() + static_cast<std::ptrdiff_t>(_pendingCount), _pending.begin());
+    _pendingCount -= next;
+    Limit(out, 2 * (blockEnd - blockStart));
+    _frame = blockEnd;
+    int active = 0;
+    for (const Voice& voice : _voices) {
+        active += voice.Clip != nullptr;
+    }
+    _activeVoices.store(active, std::memory_order_relaxed);
+    _publishedFrame.store(_frame, std::memory_order_release);
+}
+
+void Mixer::DrainCommands() {
+    MixerCommand command;
+    while (_pendingCount < _pending.size() && _commands.Pop(command)) {
+        Insert(command);
+    }
+}
+
+void Mixer::Insert(const MixerCommand& command) {
+    // After every command of the same or an earlier frame, so same-frame commands keep the
+    // order they were given in; commands mostly arrive in order, so this rarely moves any.
+    size_t at = _pendingCount;
+    while (at > 0 && _pending[at - 1].Frame > command.Frame) {
+        _pending[at] = _pending[at - 1];
+        --at;
+    }
+    _pending[at] = command;
+    ++_pendingCount;
+}
+
+void Mixer::Apply(const MixerCommand& command, int64_t now) {
+    bool starts =
+        command.Type == MixerCommand::Kind::Play || command.Type == MixerCommand::Kind::PlayOneShot;
+    if (starts && (!command.Clip || command.Clip->Frames() == 0)) {
+        Release(command.Clip);  // nothing to play
+        return;
+    }
+    switch (command.Type) {
+        case MixerCommand::Kind::Play: {
+            Voice* voice = MainVoice(command.Source);
+            if (voice) {
+                Release(voice->Clip);
+            } else {
+                voice = AllocateVoice();
+            }
+            if (!voice) {
+                _refusedStarts.fetch_add(1, std::memory_order_relaxed);
+                Release(command.Clip);
+                return;
+            }
+            Start(*voice, command, now, true);
+            return;
+        }
+        case MixerCommand::Kind::PlayOneShot: {
+            Voice* voice = AllocateVoice();
+            if (!voice) {
+                _refusedStarts.fetch_add(1, std::memory_order_relaxed);
+                Release(command.Clip);
+                return;
+            }
+            Start(*voice, command, now, false);
+            return;
+        }
+        case MixerCommand::Kind::Stop:
+            for (Voice& voice : _voices) {
+                if (voice.Clip && voice.Source == command.Source) {
+                    Free(voice);
+                }
+            }
+            return;
+        case MixerCommand::Kind::SetVolume:
+            for (Voice& voice : _voices) {
+                if (voice.Clip && voice.Source == command.Source) {
+                    voice.Volume = command.Volume;
+                }
+            }
+            return;
+        case MixerCommand::Kind::SetLoop:
+            if (Voice* voice = MainVoice(command.Source)) {
+                voice->Loop = command.Loop;
+            }
+            return;
+    }
+}
+
+void Mixer::Start(Voice& voice, const MixerCommand& command, int64_t now, bool main) {
+    const AudioClip& clip = *command.Clip;
+    voice.Clip = &clip;
+    voice.Samples = clip.Samples().data();
+    voice.Frames = clip.Frames();
+    voice.Channels = clip.Channels();
+    voice.Position = 0;
+    voice.Started = now;
+    voice.Source = command.Source;
+    voice.Volume = command.Volume;
+    voice.Scale = main ? 1.0f : command.Scale;
+    voice.Main = main;
+    voice.Loop = main && command.Loop;
+}
+
+Mixer::Voice* Mixer::MainVoice(uint32_t source) {
+    for (Voice& voice : _voices) {
+        if (voice.Clip && voice.Main && voice.Source == source) {
+            return &voice;
+        }
+    }
+    return nullptr;
+}
+
+Mixer::Voice* Mixer::AllocateVoice() {
+    Voice* oldestShot = nullptr;
+    for (Voice& voice : _voices) {
+        if (!voice.Clip) {
+            return &voice;
+        }
+        if (!voice.Main && (!oldestShot || voice.Started < oldestShot->Started)) {
+            oldestShot = &voice;
+        }
+    }
+    if (oldestShot) {
+        _stolenVoices.fetch_add(1, std::memory_order_relaxed);
+        Free(*oldestShot);
+    }
+    return oldestShot;
+}
+
+void Mixer::Free(Voice& voice) {
+    Release(voice.Clip);
+    voice.Clip = nullptr;
+}
+
+void Mixer::Release(const AudioClip* clip) {
+    if (!clip) {
+        return;
+    }
+    // The ring holds one entry per command and voice, so it cannot fill while the main thread
+    // keeps taking them; if it ever did, the clip would merely stay loaded.
+    (void)_released.Push(clip);
+}
+
+void Mixer::MixSegment(float* out, int64_t frames) {
+    if (frames <= 0) {
+        return;
+    }
+    for (Voice& voice : _voices) {
+        if (!voice.Clip) {
+            continue;
+        }
+        bool ended = false;
+        MixVoice(voice, out, frames, ended);
+        if (ended) {
+            Free(voice);
+        }
+    }
+}
+
+void Mixer::MixVoice(Voice& voice, float* out, int64_t frames, bool& ended) {
+    const float gain = voice.Volume * voice.Scale;
+    int64_t done = 0;
+    while (done < frames) {
+        int64_t count = std::min(frames - done, voice.Frames - voice.Position);
+        // A silent voice still moves on, so it stays in step for when it is heard again.
+        if (gain != 0) {
+            float* __restrict target = out + 2 * done;
+            if (voice.Channels == 1) {
+                const float* __restrict source = voice.Samples + voice.Position;
+                for (int64_t i = 0; i < count; ++i) {
+                    float value = gain * source[i];
+                    target[2 * i] += value;
+                    target[2 * i + 1] += value;
+                }
+            } else {
+                const float* __restrict source = voice.Samples + 2 * voice.Position;
+                for (int64_t i = 0; i < 2 * count; ++i) {
+                    target[i] += gain * source[i];
+                }
+            }
+        }
+        voice.Position += count;
+        done += count;
+        if (voice.Position == voice.Frames) {
+            if (!voice.Loop) {
+                ended = true;
+                return;
+            }
+            voice.Position = 0;
+        }
+    }
+}
+
+void Mixer::Limit(float* samples, int64_t count) {
+    constexpr float knee = 1.0f - LimiterThreshold;
+    for (int64_t i = 0; i < count; ++i) {
+        float magnitude = std::abs(samples[i]);
+        if (magnitude > LimiterThreshold) {
+            float bent = LimiterThreshold + knee * std::tanh((magnitude - LimiterThreshold) / knee);
+            samples[i] = std::copysign(bent, samples[i]);
+        }
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace Engine {
+
+// Converts interleaved samples of `channels` channels from one rate to another with a
+// Kaiser-windowed sinc filter (polyphase, band-limited below the lower of the two Nyquist
+// frequencies). The result has round(frames × toRate / fromRate) frames; when the rates are
+// equal the samples are copied exactly.
+std::vector<float> Resample(std::span<const float> samples, int channels, int fromRate, int toRate);
+
+}  // namespace Engine

@@ -1,0 +1,165 @@
+#include "engine/audio/WavDecoder.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Engine {
+
+namespace {
+
+constexpr uint16_t FormatPcm = 1;
+constexpr uint16_t FormatFloat = 3;
+constexpr uint16_t FormatExtensible = 0xFFFE;
+
+// The tail every standard extensible subformat GUID shares after its two-byte format code.
+constexpr uint8_t SubformatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                       0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t U32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+bool IsId(const uint8_t* p, const char* id) {
+    return std::memcmp(p, id, 4) == 0;
+}
+
+struct Format {
+    uint16_t Code = 0;
+    int Channels = 0;
+    int Rate = 0;
+    int BlockAlign = 0;
+    int Bits = 0;
+};
+
+// Checks the fmt chunk; the empty text when it describes something this decoder reads.
+std::string ReadFormat(std::span<const uint8_t> chunk, Format& format) {
+    if (chunk.size() < 16) {
+        return "the fmt chunk is too short";
+    }
+    const uint8_t* p = chunk.data();
+    format.Code = U16(p);
+    format.Channels = U16(p + 2);
+    format.Rate = static_cast<int>(std::min<uint32_t>(U32(p + 4), 0x7FFFFFFF));
+    format.BlockAlign = U16(p + 12);
+    format.Bits = U16(p + 14);
+    if (format.Code == FormatExtensible) {
+        if (chunk.size() < 40 || U16(p + 16) < 22) {
+            return "the extensible fmt chunk is too short";
+        }
+        if (std::memcmp(p + 26, SubformatTail, sizeof SubformatTail) != 0) {
+            return "the extensible subformat is not PCM or float";
+        }
+        format.Code = U16(p + 24);
+    }
+    if (format.Code != FormatPcm && format.Code != FormatFloat) {
+        return "format " + std::to_string(format.Code) + " is not PCM or float";
+    }
+    if (format.Channels != 1 && format.Channels != 2) {
+        return std::to_string(format.Channels) + " channels (only mono and stereo play)";
+    }
+    if (format.Rate <= 0) {
+        return "the sample rate is zero";
+    }
+    bool pcmBits =
+        format.Code == FormatPcm && (format.Bits == 8 || format.Bits == 16 || format.Bits == 24);
+    bool floatBits = format.Code == FormatFloat && format.Bits == 32;
+    if (!pcmBits && !floatBits) {
+        return std::to_string(format.Bits) + "-bit " +
+               (format.Code == FormatPcm ? "PCM" : "float") + " samples are not supported";
+    }
+    if (format.BlockAlign != format.Channels * format.Bits / 8) {
+        return "the block alignment does not match the channels and sample size";
+    }
+    return {};
+}
+
+float Sample(const uint8_t* p, const Format& format) {
+    if (format.Code == FormatFloat) {
+        float value;
+        std::memcpy(&value, p, sizeof value);
+        return std::isfinite(value) ? value : 0.0f;  // one bad sample must not poison the mix
+    }
+    switch (format.Bits) {
+        case 8:
+            return (static_cast<int>(p[0]) - 128) / 128.0f;
+        case 16:
+            return static_cast<int16_t>(U16(p)) / 32768.0f;
+        default: {
+            int32_t value = p[0] | (p[1] << 8) | (p[2] << 16);
+            if (value & 0x800000) {
+                value -= 0x1000000;
+            }
+            return static_cast<float>(value) / 8388608.0f;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<WavData> DecodeWav(std::span<const uint8_t> bytes, std::string& error) {
+    if (bytes.size() < 12 || !IsId(bytes.data(), "RIFF") || !IsId(bytes.data() + 8, "WAVE")) {
+        error = "not a RIFF/WAVE file";
+        return std::nullopt;
+    }
+    // The RIFF size is often wrong in files from streaming writers; the file's length bounds
+    // the chunks instead.
+    std::optional<std::span<const uint8_t>> fmt;
+    std::optional<std::span<const uint8_t>> data;
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const uint8_t* header = bytes.data() + at;
+        uint64_t size = U32(header + 4);
+        size_t body = at + 8;
+        if (IsId(header, "data")) {
+            if (body + size > bytes.size()) {
+                error = "the data chunk is truncated (" + std::to_string(size) +
+                        " bytes declared, " + std::to_string(bytes.size() - body) + " present)";
+                return std::nullopt;
+            }
+            data = bytes.subspan(body, size);
+        } else if (IsId(header, "fmt ")) {
+            if (body + size > bytes.size()) {
+                error = "the fmt chunk is truncated";
+                return std::nullopt;
+            }
+            fmt = bytes.subspan(body, size);
+        }
+        at = body + size + (size & 1);  // chunks are padded to an even length
+    }
+    if (!fmt) {
+        error = "there is no fmt chunk";
+        return std::nullopt;
+    }
+    if (!data) {
+        error = "there is no data chunk";
+        return std::nullopt;
+    }
+    Format format;
+    if (std::string problem = ReadFormat(*fmt, format); !problem.empty()) {
+        error = problem;
+        return std::nullopt;
+    }
+    if (data->size() % format.BlockAlign != 0) {
+        error = "the data chunk ends inside a sample frame (truncated)";
+        return std::nullopt;
+    }
+    if (data->empty()) {
+        error = "there are no samples";
+        return std::nullopt;
+    }
+    WavData result;
+    result.Channels = format.Channels;
+    result.Rate = format.Rate;
+    int sampleBytes = format.Bits / 8;
+    size_t count = data->size() / sampleBytes;
+    result.Samples.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        result.Samples[i] = Sample(data->data() + i * sampleBytes, format);
+    }
+    return result;
+}
+
+}  // namespace Engine
