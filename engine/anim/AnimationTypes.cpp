@@ -1,11 +1,12 @@
 #include "engine/anim/AnimationTypes.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 
 void RegisterAnimationTypes(TypeRegistry& types) {
-    (void)types;
+    types.AddComponent<Animator>();
 }
 
 }  // namespace Engine

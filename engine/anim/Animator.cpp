@@ -1,0 +1,240 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Messages.h"
+#include "engine/reflect/Reflector.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/sprite/SpriteRenderer.h"
+#include "engine/time/Time.h"
+
+namespace Engine {
+
+void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
+    _controller = std::move(controller);
+    _playing = nullptr;
+    EnsureState();
+}
+
+bool Animator::EnsureState() {
+    if (_playing != _controller) {
+        _playing = _controller;
+        _state = nullptr;
+        if (_playing) {
+            StartState(_playing->DefaultState());
+        }
+    }
+    return _state != nullptr;
+}
+
+void Animator::StartState(const AnimatorState& state) {
+    _state = &state;
+    _time = 0;
+    _timeCarry = 0;
+    _startPending = true;
+    ++_stateSerial;
+}
+
+const AnimatorState* Animator::StateNamed(std::string_view name, const char* action) {
+    if (name.empty()) {
+        return nullptr;  // content's way of naming no state
+    }
+    if (!EnsureState()) {
+        Runtime::Current().GetLog().Info("The animator on '" + GetGameObject().Path() +
+                                         "' has no controller to " + action + " '" +
+                                         std::string(name) + "'");
+        return nullptr;
+    }
+    const AnimatorState* state = _playing->FindState(name);
+    if (!state) {
+        Runtime::Current().GetLog().Info("The animator on '" + GetGameObject().Path() +
+                                         "' has no state '" + std::string(name) +
+                                         "'; it stays in '" + _state->Name + "'");
+    }
+    return state;
+}
+
+void Animator::Play(std::string_view state) {
+    if (const AnimatorState* target = StateNamed(state, "play")) {
+        StartState(*target);
+    }
+}
+
+void Animator::CrossFade(std::string_view state, float seconds) {
+    if (const AnimatorState* target = StateNamed(state, "cross-fade to")) {
+        _crossFadeDuration = std::max(seconds, 0.0f);
+        StartState(*target);
+    }
+}
+
+std::string_view Animator::CurrentStateName() const {
+    return _state ? std::string_view(_state->Name) : std::string_view();
+}
+
+double Animator::CurrentStateTime() const {
+    if (!_state) {
+        return 0;
+    }
+    double elapsed = StateElapsed();
+    double length = _state->Length;
+    if (!_state->Loop) {
+        return std::min(elapsed, length);
+    }
+    double within = elapsed - std::floor(elapsed / length) * length;
+    return std::clamp(within, 0.0, length);
+}
+
+bool Animator::IsFinished() const {
+    return _state && !_state->Loop && StateElapsed() >= _state->Length;
+}
+
+void Animator::Reflect(Reflector& reflector) {
+    reflector.Field("controller", _controller);
+}
+
+void Animator::OnEnable() {
+    Runtime::Current().GetAnimation().Add(*this);
+    EnsureState();
+}
+
+void Animator::OnDisable() {
+    Runtime::Current().GetAnimation().Remove(*this);
+}
+
+void Animator::Advance(double delta, double unscaledDelta, Time& time, Logger& log,
+                       std::vector<AnimationCrossing>& crossed) {
+    if (!EnsureState()) {
+        return;
+    }
+    if (delta > 0 && !IsFinished()) {
+        double from = StateElapsed();
+        // Neumaier's sum: the carry keeps what each addition rounds away.
+        double sum = _time + delta;
+        _timeCarry += std::abs(_time) >= delta ? (_time - sum) + delta : (delta - sum) + _time;
+        _time = sum;
+        double to = StateElapsed();
+        if (!_state->Loop && to >= _state->Length) {
+            to = _state->Length;
+            _time = to;
+            _timeCarry = 0;
+        }
+        crossed.clear();
+        Collect(from, to, unscaledDelta / delta, crossed);
+        _startPending = false;
+        if (!crossed.empty()) {
+            Deliver(crossed, time, log);
+            if (!IsActiveAndEnabled()) {
+                return;
+            }
+        }
+    }
+    ShowCurrentFrame();
+}
+
+void Animator::Collect(double from, double to, double realPerScaled,
+                       std::vector<AnimationCrossing>& crossed) const {
+    const AnimatorState& state = *_state;
+    if (state.Events.empty()) {
+        return;
+    }
+    const bool startPending = _startPending;
+    auto add = [&](const AnimationEvent& event, double at) {
+        if (at > from || (startPending && at == from)) {
+            crossed.push_back({&event, (at - from) * realPerScaled});
+        }
+    };
+    if (!state.Loop) {
+        for (const AnimationEvent& event : state.Events) {
+            if (event.Time > to) {
+                break;
+            }
+            add(event, event.Time);
+        }
+        return;
+    }
+    const double length = state.Length;
+    // One pass early: from / length may round up past a pass whose last event is still ahead.
+    double pass = std::max(std::floor(from / length) - 1, 0.0);
+    for (;; pass += 1) {
+        const double passStart = pass * length;
+        if (passStart > to) {
+            break;
+        }
+        for (const AnimationEvent& event : state.Events) {
+            const double at = passStart + event.Time;
+            if (at > to) {
+                break;
+            }
+            add(event, at);
+        }
+    }
+}
+
+void Animator::Deliver(const std::vector<AnimationCrossing>& crossed, Time& time, Logger& log) {
+    // The events live in the controller, which a handler may replace.
+    std::shared_ptr<AnimatorController> keep = _playing;
+    const AnimatorState& state = *_state;
+    const uint64_t serial = _stateSerial;
+    GameObject& object = GetGameObject();
+    for (const AnimationCrossing& crossing : crossed) {
+        const AnimationEvent& event = *crossing.Event;
+        time.SetEventOffset(crossing.RealOffset);
+        int received = -1;
+        try {
+            received = SendMessage(object, event.Function, event.Argument, log);
+        } catch (const std::exception& error) {
+            log.Error("The animation event '" + event.Function + "' on '" + object.Path() +
+                      "' failed: " + error.what());
+        } catch (...) {
+            log.Error("The animation event '" + event.Function + "' on '" + object.Path() +
+                      "' failed: an unknown error");
+        }
+        time.ClearEventOffset();
+        if (!IsAlive()) {
+            return;
+        }
+        if (received == 0) {
+            WarnNoReceiver(state, event, log);
+        }
+        // A handler that changed the state or stopped this animator ends the frame's events.
+        if (_stateSerial != serial || !IsActiveAndEnabled()) {
+            return;
+        }
+    }
+}
+
+void Animator::WarnNoReceiver(const AnimatorState& state, const AnimationEvent& event,
+                              Logger& log) {
+    if (std::find(_warnedFunctions.begin(), _warnedFunctions.end(), event.Function) !=
+        _warnedFunctions.end()) {
+        return;  // once per animator: a looping state would repeat it every pass
+    }
+    _warnedFunctions.push_back(event.Function);
+    log.Warning("The animation event '" + event.Function + "' of the state '" + state.Name +
+                "' on '" + GetGameObject().Path() + "' reached no component that takes it");
+}
+
+void Animator::ShowCurrentFrame() {
+    if (!_state) {
+        return;
+    }
+    SpriteRenderer* renderer = _renderer.Get();
+    if (!renderer) {
+        renderer = GetComponent<SpriteRenderer>();
+        _renderer = renderer;
+        if (!renderer) {
+            return;
+        }
+    }
+    const std::shared_ptr<Sprite>& sprite = _state->FrameAt(CurrentStateTime()).Sprite;
+    if (renderer->GetSprite() != sprite) {
+        renderer->SetSprite(sprite);
+    }
+}
+
+}  // namespace Engine
