@@ -1,6 +1,9 @@
 #include "engine/backend/headless/HeadlessDriver.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/input/Input.h"
 
 namespace Engine {
 
@@ -34,6 +37,64 @@ void HeadlessDriver::Advance(double seconds) {
     for (int64_t i = 0; i < frames; ++i) {
         Step();
     }
+}
+
+void HeadlessDriver::PointerDown(float x, float y, int pointerId) {
+    _runtime->GetInput().PushPointerDown({x, y}, pointerId);
+}
+
+void HeadlessDriver::PointerMove(float x, float y, int pointerId) {
+    _runtime->GetInput().PushPointerMove({x, y}, pointerId);
+}
+
+void HeadlessDriver::PointerUp(float x, float y, int pointerId) {
+    _runtime->GetInput().PushPointerUp({x, y}, pointerId);
+}
+
+void HeadlessDriver::Tap(float x, float y, int pointerId) {
+    PointerDown(x, y, pointerId);
+    Step();
+    PointerUp(x, y, pointerId);
+    Step();
+}
+
+namespace {
+// The point at `distance` along the path's segments.
+Vector2 PointAlong(const std::vector<Vector2>& path, float distance) {
+    for (size_t i = 1; i < path.size(); ++i) {
+        Vector2 segment = path[i] - path[i - 1];
+        float length = std::hypot(segment.X, segment.Y);
+        if (distance <= length && length > 0) {
+            return path[i - 1] + segment * (distance / length);
+        }
+        distance -= length;
+    }
+    return path.back();
+}
+}  // namespace
+
+void HeadlessDriver::Drag(std::vector<Vector2> path, double seconds, int pointerId) {
+    if (path.empty()) {
+        return;
+    }
+    float total = 0;
+    for (size_t i = 1; i < path.size(); ++i) {
+        total += std::hypot(path[i].X - path[i - 1].X, path[i].Y - path[i - 1].Y);
+    }
+    auto frames =
+        std::max<int64_t>(1, static_cast<int64_t>(std::ceil(seconds / _options.FrameDelta - 1e-9)));
+    PointerDown(path.front().X, path.front().Y, pointerId);
+    Step();
+    for (int64_t frame = 1; frame <= frames; ++frame) {
+        Vector2 at =
+            frame == frames
+                ? path.back()
+                : PointAlong(path, total * static_cast<float>(frame) / static_cast<float>(frames));
+        PointerMove(at.X, at.Y, pointerId);
+        Step();
+    }
+    PointerUp(path.back().X, path.back().Y, pointerId);
+    Step();
 }
 
 }  // namespace Engine

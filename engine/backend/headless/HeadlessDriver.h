@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/backend/headless/HeadlessPresenter.h"
 #include "engine/runtime/Runtime.h"
@@ -38,6 +39,19 @@ public:
     void StepFrames(int frames);
     // Frames of the fixed delta until at least `seconds` of real time have passed.
     void Advance(double seconds);
+
+    // Pointer input. PointerDown, PointerMove and PointerUp queue an event for the next frame
+    // and step nothing; pointer 0 is the first touch (or the left mouse button).
+    void PointerDown(float x, float y, int pointerId = 0);
+    void PointerMove(float x, float y, int pointerId = 0);
+    void PointerUp(float x, float y, int pointerId = 0);
+    // Steps two frames: the first with the press, the second with the release.
+    void Tap(float x, float y, int pointerId = 0);
+    // Presses at the first point and steps a frame; then steps the frames that `seconds` takes
+    // at the frame delta (at least one), each with one move, spread evenly along the path by
+    // distance so the last move reaches the last point; then releases there and steps a final
+    // frame. So it steps ceil(seconds / delta) + 2 frames. An empty path does nothing.
+    void Drag(std::vector<Vector2> path, double seconds, int pointerId = 0);
 
     void FocusLost() { _runtime->SendApplicationFocus(false); }
     void FocusGained() { _runtime->SendApplicationFocus(true); }

@@ -1,0 +1,13 @@
+#include "engine/ui/TextAnchor.h"
+
+namespace Engine {
+
+std::span<const EnumEntry> EnumInfo<TextAnchor>::Entries() {
+    static constexpr EnumEntry entries[] = {
+        {"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
+        {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+        {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
+    return entries;
+}
+
+}  // namespace Engine
