@@ -120,13 +120,13 @@ private:
             Fail(path, "a state must be an object, not " + JsonTypeName(node));
             return state;
         }
-        CheckMembers(node, path, {"name", "loop", "frameRate", "frames", "length", "events"});
         state.Name = Text(node, "name", path).value_or("");
         if (state.Name.empty()) {
             Fail(path, "a state needs a \"name\"");
         } else {
             path += " \"" + state.Name + "\"";
         }
+        CheckMembers(node, path, {"name", "loop", "frameRate", "frames", "length", "events"});
         if (auto loop = node.find("loop"); loop != node.end()) {
             if (loop->is_boolean()) {
                 state.Loop = loop->get<bool>();
