@@ -55,8 +55,8 @@ void AudioSource::OnDestroy() {
 
 bool AudioSource::CanPlay(const char* what) {
     if (!IsActiveAndEnabled()) {
-        Runtime::Current().GetLog().Warning(std::string("Cannot ") + what + " on " + ToString() +
-                                            ": the audio source is disabled");
+        Runtime::Current().GetLog().Warning(std::string("Cannot ") + what + ": " + ToString() +
+                                            " is disabled");
         return false;
     }
     return true;

@@ -1,0 +1,223 @@
+#include "engine/audio/Mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+// Counts allocations made on a thread while it asks to, to prove rendering makes none. The
+// standard operator delete frees with free(), so it pairs with this.
+namespace {
+thread_local bool countAllocations = false;
+thread_local int allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (countAllocations) {
+        ++allocations;
+    }
+    if (void* block = std::malloc(size ? size : 1)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+
+namespace AudioTests {
+namespace {
+
+using Engine::AudioClip;
+using Engine::Mixer;
+using Engine::MixerCommand;
+using Kind = MixerCommand::Kind;
+
+std::shared_ptr<AudioClip> ImpulseClip(int frames, int channels = 1, float level = 1.0f) {
+    std::vector<float> samples(static_cast<size_t>(frames * channels), 0.0f);
+    for (int c = 0; c < channels; ++c) {
+        samples[static_cast<size_t>(c)] = level * (c == 0 ? 1.0f : -0.5f);
+    }
+    return std::make_shared<AudioClip>(channels, 48000, std::move(samples));
+}
+
+MixerCommand Play(uint32_t source, const AudioClip& clip, int64_t frame, bool loop = false,
+                  float volume = 0.5f) {
+    return {.Type = Kind::Play,
+            .Loop = loop,
+            .Source = source,
+            .Clip = &clip,
+            .Frame = frame,
+            .Volume = volume};
+}
+MixerCommand Shot(uint32_t source, const AudioClip& clip, int64_t frame, float scale = 1.0f) {
+    return {.Type = Kind::PlayOneShot,
+            .Source = source,
+            .Clip = &clip,
+            .Frame = frame,
+            .Volume = 0.5f,
+            .Scale = scale};
+}
+MixerCommand Simple(Kind kind, uint32_t source, int64_t frame, float volume = 1.0f) {
+    return {.Type = kind, .Source = source, .Frame = frame, .Volume = volume};
+}
+
+// Renders `total` frames in blocks cycling through `blocks`.
+std::vector<float> RenderAll(Mixer& mixer, int64_t total, const std::vector<int>& blocks) {
+    std::vector<float> out(static_cast<size_t>(2 * total));
+    int64_t done = 0;
+    for (size_t i = 0; done < total; ++i) {
+        int frames = static_cast<int>(std::min<int64_t>(blocks[i % blocks.size()], total - done));
+        mixer.Render(out.data() + 2 * done, frames);
+        done += frames;
+    }
+    return out;
+}
+
+std::vector<int64_t> LeftOnsets(const std::vector<float>& out) {
+    std::vector<int64_t> frames;
+    for (size_t i = 0; i < out.size(); i += 2) {
+        if (out[i] != 0) {
+            frames.push_back(static_cast<int64_t>(i / 2));
+        }
+    }
+    return frames;
+}
+
+TEST(Mixer, AnyBlockSizesRenderTheSameSamplesAtTheStampedFrames) {
+    auto loop = ImpulseClip(700);
+    auto stereo = ImpulseClip(300, 2);
+    auto shot = ImpulseClip(50);
+    auto submitAll = [&](Mixer& mixer) {
+        mixer.Submit(Play(1, *loop, 37, true));
+        mixer.Submit(Shot(1, *shot, 500, 0.5f));
+        mixer.Submit(Play(2, *stereo, 1234));
+        mixer.Submit(Simple(Kind::SetVolume, 1, 1400, 0.25f));
+        mixer.Submit(Simple(Kind::Stop, 1, 2837));
+        mixer.Submit(Play(2, *stereo, 2900));  // a restart
+    };
+    Mixer whole(48000);
+    submitAll(whole);
+    std::vector<float> reference = RenderAll(whole, 6000, {6000});
+    EXPECT_EQ(LeftOnsets(reference), (std::vector<int64_t>{37, 500, 737, 1234, 1437, 2137, 2900}));
+    EXPECT_EQ(reference[2 * 37], 0.5f);
+    EXPECT_EQ(reference[2 * 500], 0.25f) << "one-shot: the source's volume times its own";
+    EXPECT_EQ(reference[2 * 1437], 0.25f) << "the new volume";
+    EXPECT_EQ(reference[2 * 1234 + 1], -0.25f) << "stereo keeps its right channel";
+    EXPECT_EQ(reference[2 * 37 + 1], 0.5f) << "mono plays on both sides";
+
+    for (const std::vector<int>& blocks :
+         {std::vector<int>{221}, {236}, {480}, {1024}, {221, 236, 480, 1024}, {1, 7, 1023}}) {
+        Mixer split(48000);
+        submitAll(split);
+        EXPECT_EQ(RenderAll(split, 6000, blocks), reference) << "first block " << blocks[0];
+    }
+}
+
+TEST(Mixer, CommandsForRenderedFramesTakeEffectAtTheNextBlock) {
+    auto clip = ImpulseClip(10);
+    Mixer mixer(48000);
+    RenderAll(mixer, 1000, {1000});
+    // Stamped in order, so the late stop comes before the late start and the start wins.
+    mixer.Submit(Simple(Kind::Stop, 1, 100));
+    mixer.Submit(Play(1, *clip, 200));
+    mixer.Submit(Play(2, *clip, 1300));
+    std::vector<float> out = RenderAll(mixer, 1000, {512});
+    EXPECT_EQ(LeftOnsets(out), (std::vector<int64_t>{0, 300}));
+    EXPECT_EQ(mixer.RenderedFrames(), 2000);
+}
+
+TEST(Mixer, RunsOutOfVoicesByStealingTheOldestOneShotThenRefusing) {
+    auto clip = ImpulseClip(10000);
+    Mixer mixer(48000);
+    for (uint32_t source = 1; source < Mixer::VoiceCount; ++source) {
+        mixer.Submit(Play(source, *clip, 0, true));
+    }
+    mixer.Submit(Shot(900, *clip, 10));
+    mixer.Submit(Shot(901, *clip, 20));  // takes the older shot's voice
+    mixer.Submit(Play(902, *clip, 30));  // takes the newer shot's voice
+    mixer.Submit(Play(903, *clip, 40));  // nothing left to take
+    mixer.Submit(Shot(904, *clip, 40));
+    std::vector<float> out = RenderAll(mixer, 100, {100});
+    EXPECT_EQ(mixer.ActiveVoices(), Mixer::VoiceCount);
+    EXPECT_EQ(mixer.StolenVoices(), 2);
+    EXPECT_EQ(mixer.RefusedStarts(), 2);
+    EXPECT_EQ(LeftOnsets(out), (std::vector<int64_t>{0, 10, 20, 30}));
+
+    // Every start gives its clip back exactly once: played, stolen, refused or reset.
+    mixer.Reset(0);
+    int released = 0;
+    const AudioClip* taken = nullptr;
+    while (mixer.TakeReleased(taken)) {
+        EXPECT_EQ(taken, clip.get());
+        ++released;
+    }
+    EXPECT_EQ(released, Mixer::VoiceCount - 1 + 5);
+}
+
+TEST(Mixer, LimiterLeavesQuietSignalsExactAndBendsPeaksBelowFullScale) {
+    auto quiet = ImpulseClip(4, 1, 0.89f);
+    auto loud = ImpulseClip(4, 1, 1.0f);
+    Mixer mixer(48000);
+    mixer.Submit(Play(1, *quiet, 0, false, 1.0f));
+    for (uint32_t source = 2; source < 6; ++source) {
+        mixer.Submit(Play(source, *loud, 1, false, 1.0f));
+    }
+    mixer.Submit(Play(6, *loud, 2, false, 1.0f));
+    std::vector<float> out = RenderAll(mixer, 4, {4});
+    EXPECT_EQ(out[0], 0.89f);
+    EXPECT_LE(out[2], 1.0f);
+    EXPECT_GT(out[2], out[4]) << "louder in stays louder out";
+    EXPECT_GT(out[4], Mixer::LimiterThreshold);
+}
+
+TEST(Mixer, RenderingNeitherAllocatesNorBlocks) {
+    auto clip = ImpulseClip(300, 2);
+    Mixer mixer(48000);
+    for (uint32_t source = 1; source <= 80; ++source) {
+        mixer.Submit(source % 2 ? Play(source, *clip, source * 7, true)
+                                : Shot(source, *clip, source));
+    }
+    mixer.Submit(Simple(Kind::Stop, 3, 900));
+    std::vector<float> out(2 * 4096);
+    countAllocations = true;
+    allocations = 0;
+    for (int frames : {1, 255, 4096, 17}) {
+        mixer.Render(out.data(), frames);
+    }
+    countAllocations = false;
+    EXPECT_EQ(allocations, 0);
+}
+
+TEST(Mixer, ARenderThreadAndTheMainThreadShareNoLock) {
+    auto clip = ImpulseClip(64);
+    Mixer mixer(48000);
+    constexpr int starts = 20000;
+    std::atomic<bool> done{false};
+    std::thread output([&] {
+        std::vector<float> out(2 * 256);
+        while (!done.load()) {
+            mixer.Render(out.data(), 256);
+        }
+    });
+    // Stamped in the past, each shot starts at the next block and ends within it.
+    int submitted = 0, released = 0;
+    const AudioClip* taken = nullptr;
+    while (released < starts) {
+        if (submitted < starts && mixer.Submit(Shot(submitted % 7, *clip, 0))) {
+            ++submitted;
+        }
+        while (mixer.TakeReleased(taken)) {
+            ++released;
+        }
+    }
+    done = true;
+    output.join();
+    EXPECT_EQ(released, starts);
+}
+
+}  // namespace
+}  // namespace AudioTests

@@ -1,0 +1,103 @@
+#include "engine/audio/WavWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/audio/WavDecoder.h"
+#include "tests/engine/audio/AudioTestSupport.h"
+
+namespace AudioTests {
+namespace {
+
+std::optional<Engine::WavData> ReadBack(const std::filesystem::path& file, std::string& error) {
+    std::ifstream stream(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
+                               std::istreambuf_iterator<char>());
+    return Engine::DecodeWav(bytes, error);
+}
+
+TEST(WavWriter, WrittenBlocksReadBack) {
+    EngineTests::TempFolder folder;
+    const std::vector<float> first = {0.5f, -0.5f, 0.25f, -1.0f};
+    const std::vector<float> second = {0.125f, 0.0f};
+    for (auto format : {Engine::WavSampleFormat::Pcm16, Engine::WavSampleFormat::Float32}) {
+        std::filesystem::path file = folder.Path / "mix.wav";
+        {
+            Engine::WavWriter writer(file, 44100, format);
+            ASSERT_TRUE(writer.IsOpen()) << writer.Error();
+            EXPECT_TRUE(writer.Write(first));
+            EXPECT_TRUE(writer.Write(second));
+            EXPECT_EQ(writer.FramesWritten(), 3);
+            EXPECT_TRUE(writer.Close()) << writer.Error();
+        }
+        std::string error;
+        auto wav = ReadBack(file, error);
+        ASSERT_TRUE(wav) << error;
+        EXPECT_EQ(wav->Channels, 2);
+        EXPECT_EQ(wav->Rate, 44100);
+        std::vector<float> all = first;
+        all.insert(all.end(), second.begin(), second.end());
+        EXPECT_EQ(wav->Samples, all);
+        EXPECT_EQ(std::filesystem::file_size(file) % 2, 0u);
+    }
+}
+
+TEST(WavWriter, SixteenBitsClipBeyondFullScale) {
+    EngineTests::TempFolder folder;
+    {
+        Engine::WavWriter writer(folder.Path / "loud.wav", 48000);
+        writer.Write(std::vector<float>{1.0f, -1.5f, 3.0f, 0.0f});
+    }  // closed by the destructor
+    std::string error;
+    auto wav = ReadBack(folder.Path / "loud.wav", error);
+    ASSERT_TRUE(wav) << error;
+    EXPECT_EQ(wav->Samples, (std::vector<float>{32767 / 32768.0f, -1.0f, 32767 / 32768.0f, 0.0f}));
+}
+
+TEST(WavWriter, AnUnwritablePathIsAClearError) {
+    EngineTests::TempFolder folder;
+    std::filesystem::path file = folder.Path / "no-such-folder" / "mix.wav";
+    Engine::WavWriter writer(file, 48000);
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_NE(writer.Error().find(file.string()), std::string::npos) << writer.Error();
+    EXPECT_FALSE(writer.Write(std::vector<float>{0.5f, 0.5f}));
+    EXPECT_FALSE(writer.Close());
+}
+
+class SessionExportTest : public EngineTests::EngineFixture {};
+
+TEST_F(SessionExportTest, AWholeSessionGoesToAFileAndAFailedOneIsLogged) {
+    Content.Write("audio/Tick.wav", MakeWav(FloatMono, Impulse(500)));
+    auto writer = std::make_shared<Engine::WavWriter>(Data.Path / "session.wav", 48000);
+    auto& audio = Runtime().GetAudio();
+    ASSERT_TRUE(audio.StartOfflineRendering(writer, 300));
+    auto& source = World().CreateObject("Source").AddComponent<Engine::AudioSource>();
+    source.SetClip(Runtime().GetResources().Load<Engine::AudioClip>("Tick"));
+    source.SetLoop(true);
+    source.SetVolume(0.5f);
+    source.Play();
+    Driver().StepFrames(6);
+    audio.StopOfflineRendering();
+
+    std::string error;
+    auto wav = ReadBack(Data.Path / "session.wav", error);
+    ASSERT_TRUE(wav) << error;
+    ASSERT_EQ(wav->Frames(), 6 * 800);
+    for (int64_t frame = 0; frame < wav->Frames(); ++frame) {
+        float expected = frame % 500 == 0 ? 0.5f : 0.0f;
+        ASSERT_EQ(wav->Samples[static_cast<size_t>(2 * frame)], expected) << frame;
+    }
+
+    auto nowhere = std::make_shared<Engine::WavWriter>(Data.Path / "missing" / "x.wav", 48000);
+    EXPECT_TRUE(audio.StartOfflineRendering(nowhere));
+    Driver().StepFrames(1);
+    EXPECT_FALSE(audio.IsRenderingOffline());
+    EXPECT_TRUE(Driver().Log().Contains(Engine::LogLevel::Error, "missing/x.wav"));
+    Driver().StepFrames(1);
+}
+
+}  // namespace
+}  // namespace AudioTests
