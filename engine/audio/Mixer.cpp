@@ -190,8 +190,8 @@ void Mixer::Release(const AudioClip* clip) {
     if (!clip) {
         return;
     }
-    // The ring holds one entry per command and voice, so it cannot fill while the main thread
-    // keeps taking them; if it ever did, the clip would merely stay loaded.
+    // The ring has room for every start that can be outstanding; were it ever full, the clip
+    // would merely stay loaded.
     (void)_released.Push(clip);
 }
 

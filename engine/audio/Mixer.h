@@ -93,7 +93,8 @@ private:
 
     int _rate;
     SpscRing<MixerCommand> _commands{CommandCapacity};
-    SpscRing<const AudioClip*> _released{CommandCapacity + VoiceCount};
+    // Room for every start that can be outstanding: in the ring, pending, and on a voice.
+    SpscRing<const AudioClip*> _released{2 * CommandCapacity + VoiceCount};
     // Commands taken from the ring, waiting for their frame, in frame order (stable).
     std::vector<MixerCommand> _pending;
     size_t _pendingCount = 0;
