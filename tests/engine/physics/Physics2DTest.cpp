@@ -192,5 +192,19 @@ TEST_F(Physics2DTest, RaycastsMeetTheNearestColliderAlongTheRay) {
     EXPECT_EQ(inside.GetGameObject()->Name(), "Ball");
 }
 
+TEST_F(Physics2DTest, ContentSetsShapesAndTags) {
+    Content.Write("scenes/Stage.scene.json", R"({"objects": [
+        {"name": "Slot", "tag": "Dabu", "position": [4, 0, 0], "components": [
+            {"type": "BoxCollider2D", "size": [2, 4], "offset": [1, 0]}]},
+        {"name": "Ball", "position": [-4, 0, 0], "components": [
+            {"type": "Engine.CircleCollider2D", "radius": 2, "offset": [0, 1]}]}]})");
+    ASSERT_TRUE(Driver().LoadScene("Stage"));
+    EXPECT_EQ(At({6, 2}), "Slot");
+    EXPECT_EQ(At({3.9f, 0}), "");
+    EXPECT_EQ(At({-4, 3}), "Ball");
+    EXPECT_EQ(At({-4, -1.1f}), "");
+    EXPECT_TRUE(Physics().Raycast({5, 0}, {}, 0).CompareTag("Dabu"));
+}
+
 }  // namespace
 }  // namespace EngineTests
