@@ -165,12 +165,18 @@ void Animator::Collect(double from, double to, double realPerScaled,
         if (passStart > to) {
             break;
         }
-        for (const AnimationEvent& event : state.Events) {
-            const double at = passStart + event.Time;
+        // Skip the events this pass has already passed (a pass spans many frames). The margin
+        // keeps the rounding of the subtraction from skipping one; add() makes the exact test.
+        const double passed = from - passStart - length * 1e-9;
+        auto first = std::lower_bound(
+            state.Events.begin(), state.Events.end(), passed,
+            [](const AnimationEvent& event, double time) { return event.Time < time; });
+        for (auto event = first; event != state.Events.end(); ++event) {
+            const double at = passStart + event->Time;
             if (at > to) {
                 break;
             }
-            add(event, at);
+            add(*event, at);
         }
     }
 }
