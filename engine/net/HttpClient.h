@@ -1,16 +1,57 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/net/HttpRequest.h"
+
 namespace Engine {
 
+class CurlWorker;
 class Runtime;
 
-// Asynchronous HTTP requests.
+// Asynchronous HTTP GET requests. The transfers run on one worker thread of the client
+// (started with the first request); each result comes back through the runtime's main-thread
+// queue, so a request becomes done at the start of a frame and never changes off the main
+// thread. Call from the main thread only.
+//
+// - Redirects are followed, up to CurlWorker::MaxRedirects.
+// - Only http and https addresses are fetched, redirects included: an address taken from a
+//   downloaded document can never read a local file or speak another protocol.
+// - No time-out beyond libcurl's connect defaults.
+// - While the device is offline a new request fails at once as a connection error, without
+//   touching the network.
+// - Every request is traced as "http" with phase "start" and, when it ends, phase "end" with
+//   its outcome and status.
 class HttpClient {
 public:
     explicit HttpClient(Runtime& runtime);
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+    // Cancels the transfers in flight and joins the worker. Their requests end as connection
+    // errors without running their completion actions; nothing completes after this.
+    ~HttpClient();
+
+    std::shared_ptr<HttpRequest> Get(std::string url);
+
+    // Requests started and not yet done.
+    size_t InFlight() const { return _inFlight.size(); }
 
 private:
+    void Send(const std::shared_ptr<HttpRequest>& request);
+    void Finish(uint64_t id, HttpResult result);
+    void Finish(HttpRequest& request, HttpResult result, bool runActions = true);
+    CurlWorker& Worker();
+
     Runtime& _runtime;
+    // Posted completions check it, so none runs once the client is gone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::unordered_map<uint64_t, std::shared_ptr<HttpRequest>> _inFlight;
+    uint64_t _nextId = 1;
+    std::unique_ptr<CurlWorker> _worker;
 };
 
 }  // namespace Engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/HttpResult.h"
+
+namespace Engine {
+
+// The thread behind the HttpClient: one libcurl multi handle serving every transfer at once.
+// Only http and https are spoken, redirects included, so no address can reach a local file.
+class CurlWorker {
+public:
+    // Called on the worker thread when a transfer ends; never after the destructor returns.
+    using Finished = std::function<void(uint64_t id, HttpResult result)>;
+
+    CurlWorker(std::string userAgent, Finished finished);
+    CurlWorker(const CurlWorker&) = delete;
+    CurlWorker& operator=(const CurlWorker&) = delete;
+    // Abandons the transfers in flight and joins the thread.
+    ~CurlWorker();
+
+    // Thread-safe; the transfer starts on the worker's next turn.
+    void Start(uint64_t id, std::string url);
+
+    static constexpr long MaxRedirects = 10;
+
+private:
+    struct Transfer;
+    struct Pending {
+        uint64_t Id;
+        std::string Url;
+    };
+
+    void Run();
+    void Begin(Pending pending);
+    void CollectFinished();
+    void End(void* easy, int code);
+    void Wake();
+
+    std::string _userAgent;
+    Finished _finished;
+    void* _multi = nullptr;  // CURLM*, kept out of the header
+    std::mutex _mutex;
+    std::vector<Pending> _incoming;
+    bool _stopping = false;
+    std::unordered_map<void*, std::unique_ptr<Transfer>> _active;  // by CURL*
+    std::thread _thread;
+};
+
+}  // namespace Engine

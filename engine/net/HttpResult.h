@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// How a request ended, or that it has not yet.
+enum class HttpOutcome {
+    InProgress,
+    Success,
+    // No answer: unreachable host, refused connection, offline device, refused address.
+    ConnectionError,
+    // The server answered with a status of 400 or above.
+    ProtocolError,
+    // An answer arrived but its body is unusable (not UTF-8 text, bad encoding).
+    DataProcessingError,
+};
+
+// "InProgress", "Success", "ConnectionError", "ProtocolError", "DataProcessingError".
+std::string_view HttpOutcomeName(HttpOutcome outcome);
+
+// What a finished transfer hands to its request.
+struct HttpResult {
+    HttpOutcome Outcome = HttpOutcome::InProgress;
+    int32_t ResponseCode = 0;
+    std::string Body;
+    bool BodyIsText = true;
+    // Empty on success; otherwise names the address.
+    std::string Error;
+
+    static HttpResult Failure(HttpOutcome outcome, std::string error);
+    // An answer that arrived: a status of 400 or above is a protocol error (the body stays),
+    // a body that is not valid UTF-8 is a data processing error (the bytes stay).
+    static HttpResult FromResponse(std::string_view url, int32_t status, std::string body);
+};
+
+}  // namespace Engine

@@ -1,0 +1,372 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/device/Device.h"
+#include "engine/net/HttpClient.h"
+#include "tests/engine/support/EngineFixture.h"
+
+namespace EngineTests {
+namespace {
+
+using ::testing::HasSubstr;
+using namespace std::chrono_literals;
+
+// A body of `size` bytes of printable text that differs along its length.
+std::string PatternText(size_t size) {
+    std::string text(size, ' ');
+    for (size_t i = 0; i < size; ++i) {
+        text[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+    }
+    return text;
+}
+
+// An HTTP server on 127.0.0.1 at a free port, for the lifetime of the test.
+class LocalServer {
+public:
+    LocalServer() {
+        _server.Get("/ok", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("hello", "text/plain");
+        });
+        _server.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("no such page", "text/plain");
+        });
+        _server.Get("/broken", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 500;
+            response.set_content("it broke", "text/plain");
+        });
+        _server.Get("/binary", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string("\x89PNG\r\n\x1a\n\xff\xfe\x00\x01", 12),
+                                 "application/octet-stream");
+        });
+        _server.Get("/large", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(PatternText(LargeSize), "text/plain");
+        });
+        _server.Get("/redirect", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/ok");
+        });
+        _server.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/loop");
+        });
+        _server.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("file:///etc/hostname");
+        });
+        _server.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+            std::unique_lock lock(_mutex);
+            _slowArrived = true;
+            _changed.notify_all();
+            _changed.wait(lock, [this] { return _released; });
+            response.set_content("at last", "text/plain");
+        });
+        _server.set_logger([this](const httplib::Request&, const httplib::Response&) { ++_hits; });
+        _port = _server.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        // stop() does nothing before the accept loop runs, and then the join would hang.
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (_port > 0 && !_server.is_running() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    ~LocalServer() {
+        Release();
+        _server.stop();
+        _thread.join();
+    }
+
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
+    int Hits() const { return _hits; }
+
+    // The slow page answers only after this.
+    void Release() {
+        std::lock_guard lock(_mutex);
+        _released = true;
+        _changed.notify_all();
+    }
+    bool WaitForSlowRequest() {
+        std::unique_lock lock(_mutex);
+        return _changed.wait_for(lock, 10s, [this] { return _slowArrived; });
+    }
+
+    static constexpr size_t LargeSize = 6 * 1024 * 1024 + 17;
+
+private:
+    httplib::Server _server;
+    int _port = 0;
+    std::thread _thread;
+    std::atomic<int> _hits = 0;
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _slowArrived = false;
+    bool _released = false;
+};
+
+// A port on 127.0.0.1 that is bound but never listened on, so a connection is refused.
+class ClosedPort {
+public:
+    ClosedPort() : _socket(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        _port = ntohs(address.sin_port);
+    }
+    ~ClosedPort() { ::close(_socket); }
+    int Port() const { return _port; }
+
+private:
+    int _socket;
+    int _port = 0;
+};
+
+// Awaits a request in a routine and notes the frame it resumed in.
+class Downloader final : public Engine::Component {
+    ENGINE_TYPE("Tests.Downloader")
+public:
+    Engine::Routine Fetch(std::string url) {
+        auto request = Engine::CurrentRuntime().GetHttp().Get(std::move(url));
+        co_await request;
+        EngineFixture::Journal().push_back(
+            std::string(Engine::HttpOutcomeName(request->Outcome())) + " " +
+            std::string(request->Text()));
+    }
+};
+
+class HttpClientTest : public EngineFixture {
+protected:
+    Engine::HttpClient& Http() { return Runtime().GetHttp(); }
+
+    // Steps frames until the request is done, giving the worker real time between them.
+    bool StepUntilDone(const Engine::HttpRequest& request) {
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!request.IsDone() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+            Driver().Step();
+        }
+        return request.IsDone();
+    }
+    bool WaitForPostedWork() {
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (Runtime().MainThread().Pending() == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
+    LocalServer Server;
+};
+
+struct OutcomeCase {
+    const char* Path;
+    Engine::HttpOutcome Outcome;
+    int32_t Status;
+    const char* Body;  // expected Text()
+    const char* ErrorPart;
+};
+
+TEST_F(HttpClientTest, OutcomesFollowTheAnswer) {
+    using Engine::HttpOutcome;
+    const OutcomeCase cases[] = {
+        {"/ok", HttpOutcome::Success, 200, "hello", ""},
+        {"/redirect", HttpOutcome::Success, 200, "hello", ""},
+        {"/missing", HttpOutcome::ProtocolError, 404, "no such page", "HTTP 404"},
+        {"/broken", HttpOutcome::ProtocolError, 500, "it broke", "HTTP 500"},
+        {"/binary", HttpOutcome::DataProcessingError, 200, "", "not UTF-8 text"},
+        {"/loop", HttpOutcome::ConnectionError, 302, "", "redirect"},
+        {"/to-file", HttpOutcome::ConnectionError, 302, "", "only http and https"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        std::string url = Server.Url(c.Path);
+        auto request = Http().Get(url);
+        EXPECT_FALSE(request->IsDone());
+        ASSERT_TRUE(StepUntilDone(*request));
+        EXPECT_EQ(request->Outcome(), c.Outcome);
+        EXPECT_EQ(request->Failed(), c.Outcome != HttpOutcome::Success);
+        EXPECT_EQ(request->ResponseCode(), c.Status);
+        EXPECT_EQ(request->Text(), c.Body);
+        EXPECT_FLOAT_EQ(request->Progress(), 1);
+        if (c.Outcome == HttpOutcome::Success) {
+            EXPECT_EQ(request->Error(), "");
+        } else {
+            EXPECT_THAT(request->Error(), HasSubstr(c.ErrorPart));
+            EXPECT_THAT(request->Error(), HasSubstr(url));
+        }
+    }
+    EXPECT_EQ(Http().InFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, BinaryBodyKeepsItsBytes) {
+    auto request = Http().Get(Server.Url("/binary"));
+    ASSERT_TRUE(StepUntilDone(*request));
+    EXPECT_EQ(request->Body(), std::string("\x89PNG\r\n\x1a\n\xff\xfe\x00\x01", 12));
+}
+
+TEST_F(HttpClientTest, EveryRequestIsTracedAtStartAndEnd) {
+    auto ok = Http().Get(Server.Url("/ok"));
+    auto missing = Http().Get(Server.Url("/missing"));
+    ASSERT_TRUE(StepUntilDone(*ok));
+    ASSERT_TRUE(StepUntilDone(*missing));
+    auto records = Driver().TraceRecords().OfKind("http");
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].Fields["phase"], "start");
+    EXPECT_EQ(records[0].Fields["url"], Server.Url("/ok"));
+    EXPECT_EQ(records[1].Fields["phase"], "start");
+    for (size_t i : {2u, 3u}) {
+        EXPECT_EQ(records[i].Fields["phase"], "end");
+        bool isOk = records[i].Fields["url"] == Server.Url("/ok");
+        EXPECT_EQ(records[i].Fields["outcome"], isOk ? "Success" : "ProtocolError");
+        EXPECT_EQ(records[i].Fields["status"], isOk ? 200 : 404);
+    }
+}
+
+TEST_F(HttpClientTest, RefusedConnectionIsAConnectionError) {
+    ClosedPort closed;
+    std::string url = "http://127.0.0.1:" + std::to_string(closed.Port()) + "/ok";
+    auto request = Http().Get(url);
+    ASSERT_TRUE(StepUntilDone(*request));
+    EXPECT_EQ(request->Outcome(), Engine::HttpOutcome::ConnectionError);
+    EXPECT_EQ(request->ResponseCode(), 0);
+    EXPECT_THAT(request->Error(), HasSubstr(url));
+}
+
+TEST_F(HttpClientTest, OnlyWebAddressesAreFetched) {
+    for (const char* url :
+         {"file:///etc/hostname", "FILE:///etc/passwd", "ftp://127.0.0.1/x", "127.0.0.1/ok", ""}) {
+        SCOPED_TRACE(url);
+        auto request = Http().Get(url);
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_EQ(request->Outcome(), Engine::HttpOutcome::ConnectionError);
+        EXPECT_THAT(request->Error(), HasSubstr("only http and https"));
+        EXPECT_TRUE(request->Body().empty());
+    }
+    auto upper = Http().Get("HTTP://127.0.0.1:" + Server.Url("/ok").substr(17));
+    ASSERT_TRUE(StepUntilDone(*upper));
+    EXPECT_TRUE(upper->Succeeded());
+}
+
+TEST_F(HttpClientTest, OfflineDeviceFailsAtOnceWithoutTheNetwork) {
+    Runtime().GetDevice().SetReachability(Engine::NetworkReachability::NotReachable);
+    auto request = Http().Get(Server.Url("/ok"));
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Outcome(), Engine::HttpOutcome::ConnectionError);
+    EXPECT_THAT(request->Error(), HasSubstr("offline"));
+    bool called = false;
+    request->OnComplete([&](Engine::HttpRequest& done) { called = done.IsDone(); });
+    EXPECT_TRUE(called);
+    Driver().StepFrames(3);
+    EXPECT_EQ(Server.Hits(), 0);
+
+    Runtime().GetDevice().SetReachability(Engine::NetworkReachability::CarrierData);
+    auto online = Http().Get(Server.Url("/ok"));
+    ASSERT_TRUE(StepUntilDone(*online));
+    EXPECT_TRUE(online->Succeeded());
+}
+
+TEST_F(HttpClientTest, SlowAnswerCompletesOnTheMainThreadAtAFrameStart) {
+    auto request = Http().Get(Server.Url("/slow"));
+    int calls = 0;
+    request->OnComplete([&](Engine::HttpRequest&) { ++calls; });
+    ASSERT_TRUE(Server.WaitForSlowRequest());
+    int64_t before = Runtime().GetTime().FrameCount();
+    for (int i = 0; i < 20; ++i) {
+        Driver().Step();
+    }
+    EXPECT_EQ(Runtime().GetTime().FrameCount(), before + 20);
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_EQ(request->Outcome(), Engine::HttpOutcome::InProgress);
+    EXPECT_EQ(Http().InFlight(), 1u);
+
+    Server.Release();
+    ASSERT_TRUE(WaitForPostedWork());
+    EXPECT_FALSE(request->IsDone());  // the answer waits for the main thread
+    EXPECT_EQ(calls, 0);
+    Driver().Step();
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Text(), "at last");
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HttpClientTest, LargeBodyArrivesIntact) {
+    auto request = Http().Get(Server.Url("/large"));
+    ASSERT_TRUE(StepUntilDone(*request));
+    ASSERT_TRUE(request->Succeeded()) << request->Error();
+    ASSERT_EQ(request->Body().size(), LocalServer::LargeSize);
+    EXPECT_TRUE(request->Body() == PatternText(LocalServer::LargeSize));
+}
+
+TEST_F(HttpClientTest, ManyRequestsRunTogether) {
+    std::vector<std::shared_ptr<Engine::HttpRequest>> requests;
+    requests.push_back(Http().Get(Server.Url("/slow")));
+    ASSERT_TRUE(Server.WaitForSlowRequest());
+    // The slow one holds no one up.
+    for (int i = 0; i < 8; ++i) {
+        requests.push_back(Http().Get(Server.Url(i % 2 ? "/ok" : "/missing")));
+    }
+    for (size_t i = 1; i < requests.size(); ++i) {
+        ASSERT_TRUE(StepUntilDone(*requests[i]));
+    }
+    EXPECT_FALSE(requests[0]->IsDone());
+    Server.Release();
+    ASSERT_TRUE(StepUntilDone(*requests[0]));
+    EXPECT_TRUE(requests[0]->Succeeded());
+}
+
+TEST_F(HttpClientTest, RoutineAwaitsARequest) {
+    auto& downloader = World().CreateObject("Downloader").AddComponent<Downloader>();
+    downloader.StartRoutine(downloader.Fetch(Server.Url("/ok")));
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (Journal().empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+        Driver().Step();
+    }
+    EXPECT_THAT(TakeJournal(), ::testing::ElementsAre("Success hello"));
+}
+
+TEST_F(HttpClientTest, DestroyedClientCancelsWithoutLateCompletion) {
+    auto client = std::make_unique<Engine::HttpClient>(Runtime());
+    auto request = client->Get(Server.Url("/slow"));
+    bool called = false;
+    request->OnComplete([&](Engine::HttpRequest&) { called = true; });
+    ASSERT_TRUE(Server.WaitForSlowRequest());
+    client.reset();
+    Server.Release();
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(2ms);
+        Driver().Step();
+    }
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Outcome(), Engine::HttpOutcome::ConnectionError);
+    EXPECT_THAT(request->Error(), HasSubstr("cancelled"));
+}
+
+TEST_F(HttpClientTest, ClientDestroyedAfterItsAnswerWasPostedRunsNothing) {
+    auto client = std::make_unique<Engine::HttpClient>(Runtime());
+    auto request = client->Get(Server.Url("/ok"));
+    bool called = false;
+    request->OnComplete([&](Engine::HttpRequest&) { called = true; });
+    ASSERT_TRUE(WaitForPostedWork());
+    client.reset();
+    Driver().Step();
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace EngineTests
