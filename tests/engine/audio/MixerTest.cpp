@@ -12,7 +12,7 @@
 #include "engine/audio/AudioClip.h"
 
 // Counts allocations made on a thread while it asks to, to prove rendering makes none. The
-// standard operator delete frees with free(), so it pairs with this.
+// matching deletes are replaced too, so sanitizers that track new against delete agree.
 namespace {
 thread_local bool countAllocations = false;
 thread_local int allocations = 0;
@@ -27,6 +27,18 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
+
+// The compiler sees free() meet a pointer from operator new; here that pairing is the point.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+#pragma GCC diagnostic pop
 
 namespace AudioTests {
 namespace {
