@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/net/HttpRequest.h"
 
@@ -49,7 +49,7 @@ private:
     Runtime& _runtime;
     // Posted completions check it, so none runs once the client is gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
-    std::unordered_map<uint64_t, std::shared_ptr<HttpRequest>> _inFlight;
+    std::map<uint64_t, std::shared_ptr<HttpRequest>> _inFlight;  // by id: start order
     uint64_t _nextId = 1;
     std::unique_ptr<CurlWorker> _worker;
 };
