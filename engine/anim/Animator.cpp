@@ -207,8 +207,9 @@ void Animator::Deliver(const std::vector<AnimationCrossing>& crossed, Time& time
         if (received == 0) {
             WarnNoReceiver(state, event, log);
         }
-        // A handler that changed the state or stopped this animator ends the frame's events.
-        if (_stateSerial != serial || !IsActiveAndEnabled()) {
+        // A handler that changed the state, stopped this animator or destroyed its object ends
+        // the frame's events.
+        if (_stateSerial != serial || !IsActiveAndEnabled() || object.IsDestroyQueued()) {
             return;
         }
     }

@@ -30,6 +30,15 @@ public:
     bool ActiveSelf() const { return _activeSelf; }
     // Active itself, every parent active, and part of a loaded scene.
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    // True once this object or an ancestor was destroyed; it goes at the end of the frame.
+    bool IsDestroyQueued() const {
+        for (const GameObject* object = this; object; object = object->_parent) {
+            if (object->_destroyQueued) {
+                return true;
+            }
+        }
+        return false;
+    }
     void SetActive(bool active);
 
     Transform& GetTransform() { return _transform; }

@@ -247,7 +247,7 @@ TEST_F(AnimatorTest, AHandlerMayDestroyItsObject) {
         "frameRate": 1, "frames": ["A"], "events": [{"time": 0, "function": "DestroyObject"}]}]})"));
     Engine::Animator& animator = Animated("Doom", "Doomed");
     Engine::Ref<Engine::Animator> watch(animator);
-    Driver().Step(0.5);
+    Driver().Step(2.5);  // three passes, but the first one's event ends the object
     EXPECT_FALSE(watch) << "gone at the end of the frame";
     EXPECT_EQ(World().FindObject("Doomed"), nullptr);
     EXPECT_EQ(Runtime().GetAnimation().AnimatorCount(), 0u);
