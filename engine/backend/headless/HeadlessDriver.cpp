@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/input/Input.h"
 
 namespace Engine {
@@ -18,6 +20,20 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options) : _options(std::move(opt
     _runtime = std::make_unique<Runtime>(runtimeOptions, _presenter);
     _runtime->GetLog().AddSink(_log);
     _runtime->GetTrace().AddSink(_trace);
+}
+
+bool HeadlessDriver::RecordMix(const std::filesystem::path& file) {
+    AudioSystem& audio = _runtime->GetAudio();
+    auto writer = std::make_shared<WavWriter>(file, audio.Rate());
+    if (!writer->IsOpen()) {
+        _runtime->GetLog().Error("Cannot record the mix: " + writer->Error());
+        return false;
+    }
+    return audio.StartOfflineRendering(std::move(writer));
+}
+
+void HeadlessDriver::StopRecordingMix() {
+    _runtime->GetAudio().StopOfflineRendering();
 }
 
 void HeadlessDriver::Step(double delta) {

@@ -53,6 +53,12 @@ public:
     // frame. So it steps ceil(seconds / delta) + 2 frames. An empty path does nothing.
     void Drag(std::vector<Vector2> path, double seconds, int pointerId = 0);
 
+    // Mixes the session's sound offline, in step with the frames, into a 16-bit stereo WAV file
+    // from the next frame on; the file is complete when recording stops or the driver goes.
+    // False (logged) when the file cannot be written.
+    bool RecordMix(const std::filesystem::path& file);
+    void StopRecordingMix();
+
     void FocusLost() { _runtime->SendApplicationFocus(false); }
     void FocusGained() { _runtime->SendApplicationFocus(true); }
     void Pause() { _runtime->SendApplicationPause(true); }
