@@ -28,6 +28,13 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (countAllocations) {
+        ++allocations;
+    }
+    return std::malloc(size ? size : 1);
+}
+
 // The compiler sees free() meet a pointer from operator new; here that pairing is the point.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
