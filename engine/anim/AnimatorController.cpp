@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/content/AssetFile.h"
 #include "engine/content/ContentFile.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
@@ -302,24 +303,13 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& des
 std::shared_ptr<Asset> AnimatorController::LoadAsset(Resources& resources, std::string_view name) {
     std::filesystem::path file =
         resources.ContentDir() / "anim" / (std::string(name) + ".controller.json");
-    std::error_code code;
-    if (!std::filesystem::exists(file, code)) {
-        return nullptr;  // a missing controller is the caller's to report
-    }
-    std::string error;
-    auto description = ReadJsonFile(file, error);
+    auto description = ReadAssetJson(resources, "animator controller", name, file);
     if (!description) {
-        resources.Log().Error("The animator controller '" + std::string(name) +
-                              "' failed to load: " + error);
         return nullptr;
     }
     ContentErrors errors;
     auto controller = FromJson(*description, file.string(), resources, errors);
-    if (!controller) {
-        for (const std::string& message : errors.Messages()) {
-            resources.Log().Error(message);
-        }
-        resources.Log().Error("The animator controller '" + std::string(name) + "' failed to load");
+    if (!ReportAssetErrors(resources, "animator controller", name, errors) || !controller) {
         return nullptr;
     }
     Resources::Identify(*controller, name, file);

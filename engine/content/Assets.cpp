@@ -1,4 +1,5 @@
 // The loaders of the engine's own asset kinds.
+#include "engine/content/AssetFile.h"
 #include "engine/content/ContentFile.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
@@ -28,14 +29,8 @@ std::shared_ptr<Asset> TextAsset::LoadAsset(Resources& resources, std::string_vi
 std::shared_ptr<Asset> Template::LoadAsset(Resources& resources, std::string_view name) {
     std::filesystem::path file =
         resources.ContentDir() / "templates" / (std::string(name) + ".template.json");
-    std::error_code code;
-    if (!std::filesystem::exists(file, code)) {
-        return nullptr;
-    }
-    std::string error;
-    auto description = ReadJsonFile(file, error);
+    auto description = ReadAssetJson(resources, "template", name, file);
     if (!description) {
-        resources.Log().Error("The template '" + std::string(name) + "' failed to load: " + error);
         return nullptr;
     }
     auto asset = std::make_shared<Template>(std::move(*description));
@@ -71,10 +66,7 @@ std::shared_ptr<Asset> DataAsset::LoadAsset(Resources& resources, std::string_vi
     JsonFieldReader(*description, file->string() + ": " + std::string(assetType->Info->FullName),
                     errors, resources, nullptr)
         .Read([&](Reflector& reflector) { asset->Reflect(reflector); }, {"type"});
-    if (!errors.Empty()) {
-        for (const std::string& message : errors.Messages()) {
-            resources.Log().Error(message);
-        }
+    if (!ReportAssetErrors(resources, Category, name, errors)) {
         return nullptr;
     }
     Resources::Identify(*asset, name, *file);

@@ -1,6 +1,6 @@
 #include "engine/sprite/Sprite.h"
 
-#include "engine/content/ContentFile.h"
+#include "engine/content/AssetFile.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/JsonFieldReader.h"
 
@@ -40,14 +40,8 @@ std::string Problem(const Sprite& sprite) {
 std::shared_ptr<Asset> Sprite::LoadAsset(Resources& resources, std::string_view name) {
     std::filesystem::path file =
         resources.ContentDir() / "sprites" / (std::string(name) + ".sprite.json");
-    std::error_code code;
-    if (!std::filesystem::exists(file, code)) {
-        return nullptr;  // a missing sprite is the caller's to report
-    }
-    std::string error;
-    auto description = ReadJsonFile(file, error);
+    auto description = ReadAssetJson(resources, Category, name, file);
     if (!description) {
-        resources.Log().Error("The sprite '" + std::string(name) + "' failed to load: " + error);
         return nullptr;
     }
     auto sprite = std::make_shared<Sprite>();
@@ -59,11 +53,7 @@ std::shared_ptr<Asset> Sprite::LoadAsset(Resources& resources, std::string_view 
             errors.Add(file.string() + ": " + problem);
         }
     }
-    if (!errors.Empty()) {
-        for (const std::string& message : errors.Messages()) {
-            resources.Log().Error(message);
-        }
-        resources.Log().Error("The sprite '" + std::string(name) + "' failed to load");
+    if (!ReportAssetErrors(resources, Category, name, errors)) {
         return nullptr;
     }
     Resources::Identify(*sprite, name, file);
