@@ -36,36 +36,15 @@ public:
     }
     template <class C>
     void Add(std::string_view name, void (C::*method)(int32_t)) {
-        Put(name, [method](Component& target, const MessageArgument& argument) {
-            std::optional<int32_t> value = IntArgument(argument);
-            if (!value) {
-                return NeedsArgument("a whole number", argument);
-            }
-            (static_cast<C&>(target).*method)(*value);
-            return std::string();
-        });
+        AddParsed(name, method, &IntArgument, "a whole number");
     }
     template <class C>
     void Add(std::string_view name, void (C::*method)(float)) {
-        Put(name, [method](Component& target, const MessageArgument& argument) {
-            std::optional<float> value = FloatArgument(argument);
-            if (!value) {
-                return NeedsArgument("a number", argument);
-            }
-            (static_cast<C&>(target).*method)(*value);
-            return std::string();
-        });
+        AddParsed(name, method, &FloatArgument, "a number");
     }
     template <class C>
     void Add(std::string_view name, void (C::*method)(bool)) {
-        Put(name, [method](Component& target, const MessageArgument& argument) {
-            std::optional<bool> value = BoolArgument(argument);
-            if (!value) {
-                return NeedsArgument("true or false", argument);
-            }
-            (static_cast<C&>(target).*method)(*value);
-            return std::string();
-        });
+        AddParsed(name, method, &BoolArgument, "true or false");
     }
     template <class C>
     void Add(std::string_view name, void (C::*method)(const std::string&)) {
@@ -78,6 +57,18 @@ public:
     const Invoker* Find(std::string_view name) const;
 
 private:
+    template <class C, class T>
+    void AddParsed(std::string_view name, void (C::*method)(T),
+                   std::optional<T> (*parse)(const MessageArgument&), std::string_view kind) {
+        Put(name, [method, parse, kind](Component& target, const MessageArgument& argument) {
+            std::optional<T> value = parse(argument);
+            if (!value) {
+                return NeedsArgument(kind, argument);
+            }
+            (static_cast<C&>(target).*method)(*value);
+            return std::string();
+        });
+    }
     void Put(std::string_view name, Invoker invoker);
     static std::optional<int32_t> IntArgument(const MessageArgument& argument);
     static std::optional<float> FloatArgument(const MessageArgument& argument);

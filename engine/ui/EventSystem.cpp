@@ -174,10 +174,14 @@ void EventSystem::Press(PointerEventData& pointer, Vector2 position) {
     }
 }
 
-void EventSystem::Move(PointerEventData& pointer, Vector2 position) {
+void EventSystem::MoveTo(PointerEventData& pointer, Vector2 position) const {
     pointer.Delta = position - pointer.Position;
     pointer.Position = position;
     pointer.ObjectUnderPointer = RaycastTop(position).Object;
+}
+
+void EventSystem::Move(PointerEventData& pointer, Vector2 position) {
+    MoveTo(pointer, position);
     Logger& log = _runtime.GetLog();
     if (!pointer.IsDragging && pointer.DragObject &&
         Distance(position, pointer.PressPosition) > _dragThreshold) {
@@ -194,9 +198,7 @@ void EventSystem::Move(PointerEventData& pointer, Vector2 position) {
 }
 
 void EventSystem::Release(PointerEventData& pointer, Vector2 position) {
-    pointer.Delta = position - pointer.Position;
-    pointer.Position = position;
-    pointer.ObjectUnderPointer = RaycastTop(position).Object;
+    MoveTo(pointer, position);
     Logger& log = _runtime.GetLog();
     Execute<IPointerUpHandler>(pointer.PressedObject, "OnPointerUp", log,
                                [&](IPointerUpHandler& handler) { handler.OnPointerUp(pointer); });

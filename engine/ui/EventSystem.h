@@ -56,6 +56,8 @@ private:
     Hit RaycastTop(Vector2 screenPoint) const;
     static bool Catches(const UiDrawItem& item, Vector2 screenPoint);
     void Press(PointerEventData& pointer, Vector2 position);
+    // Where the pointer is now, what lies under it, and how far it moved.
+    void MoveTo(PointerEventData& pointer, Vector2 position) const;
     void Move(PointerEventData& pointer, Vector2 position);
     void Release(PointerEventData& pointer, Vector2 position);
 
