@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "tests/engine/anim/AnimTestSupport.h"
+#include "tests/engine/audio/AudioTestSupport.h"
+
+namespace AnimTests {
+namespace {
+
+// Restarts its object's sound, as a character's loop event does.
+class LoopPlayer final : public Engine::Component {
+    ENGINE_TYPE("Tests.LoopPlayer")
+public:
+    void DeclareMessages(Engine::MessageTable& table) override {
+        table.Add("PlayLoop", &LoopPlayer::PlayLoop);
+    }
+    void PlayLoop() { GetComponent<Engine::AudioSource>()->Play(); }
+};
+
+struct Timing {
+    double FrameDelta;
+    float TimeScale;
+};
+
+class AnimatedSoundTest : public AnimFixture, public ::testing::WithParamInterface<Timing> {
+protected:
+    void Configure(Engine::HeadlessOptions& options) override {
+        options.FrameDelta = GetParam().FrameDelta;
+    }
+    void RegisterTypes(Engine::TypeRegistry& types) override {
+        AnimFixture::RegisterTypes(types);
+        types.AddComponent<LoopPlayer>();
+    }
+};
+
+// A loop whose length is no whole number of frames: every onset must still land on its sample.
+TEST_P(AnimatedSoundTest, LoopEventsStartTheSoundOnTheBeatToTheSample) {
+    constexpr int LoopFrames = 24480;  // 0.51 s at 48 kHz
+    Content.Write("audio/Beat.wav",
+                  AudioTests::MakeWav(AudioTests::FloatMono, AudioTests::Impulse(LoopFrames)));
+    WriteController("Dancer", Json::parse(R"({"states": [{"name": "Loop1", "loop": true,
+        "frames": [{"sprite": "A", "duration": 0.51}],
+        "events": [{"time": 0, "function": "PlayLoop"}]}]})"));
+    auto capture = std::make_shared<Engine::AudioCapture>();
+    ASSERT_TRUE(Runtime().GetAudio().StartOfflineRendering(capture, 331));
+    Runtime().GetTime().SetTimeScale(GetParam().TimeScale);
+
+    Engine::GameObject& dancer = World().CreateObject("Dancer");
+    dancer.AddComponent<Engine::SpriteRenderer>();
+    auto& source = dancer.AddComponent<Engine::AudioSource>();
+    source.SetPlayOnAwake(false);
+    source.SetClip(Runtime().GetResources().Load<Engine::AudioClip>("Beat"));
+    source.SetVolume(0.5f);
+    dancer.AddComponent<LoopPlayer>();
+    dancer.AddComponent<Engine::Animator>().SetController(Controller("Dancer"));
+    Driver().Advance(20);
+
+    const int64_t period = std::llround(LoopFrames / GetParam().TimeScale);
+    std::vector<int64_t> onsets;
+    for (int64_t i = 0; i < capture->Frames(); ++i) {
+        if (capture->Left(i) != 0) {
+            onsets.push_back(capture->FirstFrame() + i);
+        }
+    }
+    ASSERT_GT(onsets.size(), 10u);
+    for (size_t k = 0; k < onsets.size(); ++k) {
+        ASSERT_EQ(onsets[k], onsets[0] + static_cast<int64_t>(k) * period) << "onset " << k;
+    }
+    EXPECT_EQ(Complaints(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, AnimatedSoundTest,
+                         ::testing::Values(Timing{1.0 / 60, 1}, Timing{1.0 / 47, 1},
+                                           Timing{1.0 / 60, 0.5f}));
+
+}  // namespace
+}  // namespace AnimTests
