@@ -17,7 +17,7 @@
 
 namespace AudioTests {
 
-struct WavSpec {
+struct WavLayout {
     uint16_t Format = 1;  // 1 PCM, 3 float
     int Channels = 1;
     int Rate = 48000;
@@ -42,36 +42,36 @@ inline std::string Chunk(const char* id, const std::string& body) {
     }
     return out;
 }
-inline std::string FmtBody(const WavSpec& spec) {
+inline std::string FmtBody(const WavLayout& layout) {
     std::string fmt;
-    int blockAlign = spec.Channels * spec.Bits / 8;
-    Put16(fmt, spec.Extensible ? 0xFFFE : spec.Format);
-    Put16(fmt, static_cast<uint32_t>(spec.Channels));
-    Put32(fmt, static_cast<uint32_t>(spec.Rate));
-    Put32(fmt, static_cast<uint32_t>(spec.Rate * blockAlign));
+    int blockAlign = layout.Channels * layout.Bits / 8;
+    Put16(fmt, layout.Extensible ? 0xFFFE : layout.Format);
+    Put16(fmt, static_cast<uint32_t>(layout.Channels));
+    Put32(fmt, static_cast<uint32_t>(layout.Rate));
+    Put32(fmt, static_cast<uint32_t>(layout.Rate * blockAlign));
     Put16(fmt, static_cast<uint32_t>(blockAlign));
-    Put16(fmt, static_cast<uint32_t>(spec.Bits));
-    if (spec.Extensible) {
+    Put16(fmt, static_cast<uint32_t>(layout.Bits));
+    if (layout.Extensible) {
         Put16(fmt, 22);
-        Put16(fmt, static_cast<uint32_t>(spec.Bits));
-        Put32(fmt, spec.Channels == 1 ? 0x4 : 0x3);
-        Put16(fmt, spec.Format);
+        Put16(fmt, static_cast<uint32_t>(layout.Bits));
+        Put32(fmt, layout.Channels == 1 ? 0x4 : 0x3);
+        Put16(fmt, layout.Format);
         const unsigned char tail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         fmt.append(reinterpret_cast<const char*>(tail), sizeof tail);
     }
     return fmt;
 }
-inline std::string DataBody(const WavSpec& spec, const std::vector<float>& samples) {
+inline std::string DataBody(const WavLayout& layout, const std::vector<float>& samples) {
     std::string data;
     for (float x : samples) {
-        if (spec.Format == 3) {
+        if (layout.Format == 3) {
             uint32_t bits;
             std::memcpy(&bits, &x, 4);
             Put32(data, bits);
-        } else if (spec.Bits == 8) {
+        } else if (layout.Bits == 8) {
             data.push_back(static_cast<char>(std::min(std::lround(x * 128), 127L) + 128));
-        } else if (spec.Bits == 16) {
+        } else if (layout.Bits == 16) {
             Put16(data, static_cast<uint32_t>(
                             static_cast<int32_t>(std::min(std::lround(x * 32768), 32767L))));
         } else {
@@ -89,11 +89,11 @@ inline std::string Riff(const std::string& chunks) {
     Put32(out, static_cast<uint32_t>(4 + chunks.size()));
     return out + "WAVE" + chunks;
 }
-inline std::string MakeWav(const WavSpec& spec, const std::vector<float>& samples) {
-    return Riff(Chunk("fmt ", FmtBody(spec)) + Chunk("data", DataBody(spec, samples)));
+inline std::string MakeWav(const WavLayout& layout, const std::vector<float>& samples) {
+    return Riff(Chunk("fmt ", FmtBody(layout)) + Chunk("data", DataBody(layout, samples)));
 }
 
-inline constexpr WavSpec FloatMono = {3, 1, 48000, 32, false};
+inline constexpr WavLayout FloatMono = {3, 1, 48000, 32, false};
 
 // One sample at `level` then silence; `frames` long.
 inline std::vector<float> Impulse(int frames, float level = 1.0f) {
@@ -114,8 +114,8 @@ protected:
     Engine::AudioSystem& Audio() { return Runtime().GetAudio(); }
     // Float samples by default, so an impulse of 1.0 stays exact.
     void WriteClip(const std::string& name, const std::vector<float>& samples,
-                   WavSpec spec = FloatMono) {
-        Content.Write("audio/" + name + ".wav", MakeWav(spec, samples));
+                   WavLayout layout = FloatMono) {
+        Content.Write("audio/" + name + ".wav", MakeWav(layout, samples));
     }
     std::shared_ptr<Engine::AudioClip> LoadClip(const std::string& name) {
         return Runtime().GetResources().Load<Engine::AudioClip>(name);

@@ -21,19 +21,19 @@ const std::vector<float> Values = {0.0f, 0.5f, -0.5f, -1.0f, 0.25f, -0.25f, 0.75
 
 struct FormatCase {
     const char* Name;
-    WavSpec Spec;
+    WavLayout Layout;
 };
 
 class WavFormats : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(WavFormats, DecodeKnownValues) {
-    const WavSpec& spec = GetParam().Spec;
+    const WavLayout& layout = GetParam().Layout;
     std::string error;
-    auto wav = Decode(MakeWav(spec, Values), error);
+    auto wav = Decode(MakeWav(layout, Values), error);
     ASSERT_TRUE(wav) << error;
-    EXPECT_EQ(wav->Channels, spec.Channels);
-    EXPECT_EQ(wav->Rate, spec.Rate);
-    EXPECT_EQ(wav->Frames(), static_cast<int64_t>(Values.size()) / spec.Channels);
+    EXPECT_EQ(wav->Channels, layout.Channels);
+    EXPECT_EQ(wav->Rate, layout.Rate);
+    EXPECT_EQ(wav->Frames(), static_cast<int64_t>(Values.size()) / layout.Channels);
     EXPECT_EQ(wav->Samples, Values);
 }
 
@@ -54,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(AllFormats, WavFormats,
                          CaseName);
 
 TEST(WavDecoder, SkipsUnknownAndOddSizedChunksAnywhere) {
-    WavSpec spec;
-    std::string file = Riff(Chunk("LIST", "odd") + Chunk("fmt ", FmtBody(spec)) +
+    WavLayout layout;
+    std::string file = Riff(Chunk("LIST", "odd") + Chunk("fmt ", FmtBody(layout)) +
                             Chunk("junk", std::string(5, 'x')) +
-                            Chunk("data", DataBody(spec, Values)) + Chunk("cue ", "abc"));
+                            Chunk("data", DataBody(layout, Values)) + Chunk("cue ", "abc"));
     std::string error;
     auto wav = Decode(file, error);
     ASSERT_TRUE(wav) << error;
@@ -72,7 +72,7 @@ TEST(WavDecoder, NonFiniteFloatSamplesBecomeSilence) {
 }
 
 TEST(WavDecoder, RefusesWhatItCannotPlay) {
-    WavSpec pcm16;
+    WavLayout pcm16;
     std::string good = MakeWav(pcm16, Values);
     std::string fmt = Chunk("fmt ", FmtBody(pcm16));
     std::string data = Chunk("data", DataBody(pcm16, Values));
