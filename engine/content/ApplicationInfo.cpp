@@ -3,7 +3,6 @@
 #include "engine/content/ContentFile.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/JsonFieldReader.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 
@@ -34,11 +33,9 @@ ApplicationInfo ApplicationInfo::Load(const std::filesystem::path& contentDir, L
         return info;
     }
     ApplicationInfo loaded;
-    TypeRegistry noTypes;
-    Resources noAssets(contentDir, noTypes, log);
     ContentErrors errors;
-    JsonFieldReader(*description, file.string(), errors, noAssets, nullptr)
-        .Read([&](Reflector& reflector) { loaded.Reflect(reflector); });
+    ReadPlainRecord(
+        *description, file, log, [&](Reflector& reflector) { loaded.Reflect(reflector); }, errors);
     for (const std::string& message : errors.Messages()) {
         log.Error(message);
     }

@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/reflect/JsonFieldReader.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 
@@ -65,11 +64,9 @@ DeviceProfile Device::LoadProfile(const std::filesystem::path& contentDir,
         return {};
     }
     DeviceProfile loaded;
-    TypeRegistry noTypes;
-    Resources noAssets(contentDir, noTypes, log);
     ContentErrors errors;
-    JsonFieldReader(*description, file.string(), errors, noAssets, nullptr)
-        .Read([&](Reflector& reflector) { loaded.Reflect(reflector); });
+    ReadPlainRecord(
+        *description, file, log, [&](Reflector& reflector) { loaded.Reflect(reflector); }, errors);
     if (std::string problem = CheckScreen(loaded); !problem.empty()) {
         errors.Add(file.string() + ": " + problem);
     }

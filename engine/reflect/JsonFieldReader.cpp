@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/reflect/TypeRegistry.h"
+
 namespace Engine {
 
 using Json = nlohmann::ordered_json;
@@ -332,6 +334,14 @@ void JsonFieldReader::OnRecord(std::string_view name, const RecordField& field) 
     _ignored = std::move(outerIgnored);
     _path = std::move(outerPath);
     _element = outerElement;
+}
+
+void ReadPlainRecord(const nlohmann::ordered_json& description, const std::filesystem::path& file,
+                     Logger& log, const std::function<void(Reflector&)>& reflect,
+                     ContentErrors& errors) {
+    TypeRegistry noTypes;
+    Resources noAssets(file.parent_path(), noTypes, log);
+    JsonFieldReader(description, file.string(), errors, noAssets, nullptr).Read(reflect);
 }
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -64,6 +65,12 @@ private:
     Resources& _resources;
     std::vector<PendingReference>* _references;
 };
+
+// Reads the declared fields of a record that refers to no assets or objects (a settings file:
+// app facts, a device profile) from its parsed file; each problem goes into errors, naming it.
+void ReadPlainRecord(const nlohmann::ordered_json& description, const std::filesystem::path& file,
+                     Logger& log, const std::function<void(Reflector&)>& reflect,
+                     ContentErrors& errors);
 
 // "string", "number", ... for messages.
 std::string JsonTypeName(const nlohmann::ordered_json& value);
