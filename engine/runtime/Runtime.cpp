@@ -17,6 +17,7 @@ namespace Engine {
 
 Runtime::Runtime(RuntimeOptions options, Presenter& presenter)
     : _options(std::move(options)),
+      _serial(++_runtimesMade),
       _previous(_current),
       _time(_trace),
       _random(_options.Seed),
@@ -62,7 +63,8 @@ Runtime::~Runtime() {
     _scenes.reset();
     _world.reset();
     _scheduler.reset();
-    _http.reset();  // first: its worker may still post to the main thread
+    _extensions.Clear();  // their workers may still post to the main thread
+    _http.reset();
     _audio.reset();
     _tweens.reset();
     _animation.reset();
@@ -99,6 +101,7 @@ void Runtime::Frame(double unscaledDelta) {
     _inFrame = true;
     _scenes->SetInFrame(true);
     _time.BeginFrame(unscaledDelta);
+    RunHooks(FrameStage::Services);
     _mainThread.Drain([this](std::string_view error) {
         _log.Error("Work posted to the main thread failed: " + std::string(error));
     });

@@ -18,6 +18,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/routine/Scheduler.h"
+#include "engine/runtime/ServiceRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
@@ -48,8 +49,9 @@ struct RuntimeOptions {
     std::shared_ptr<UrlOpener> Opener;
 };
 
-// Points in a frame where other engine systems (input, animation, tweens, audio) run.
-enum class FrameStage { Input, Animation, Tweens, Audio };
+// Points in a frame where other systems run. Services comes first, before the work posted from
+// other threads is drained, so what a service's worker posts then is handled in the same frame.
+enum class FrameStage { Services, Input, Animation, Tweens, Audio };
 
 // The engine: every service the game uses, and the frame that drives them. One runtime is
 // current at a time; the free functions in Engine.h act on it.
@@ -87,6 +89,10 @@ public:
     TweenSystem& GetTweens() { return *_tweens; }
     AudioSystem& GetAudio() { return *_audio; }
     HttpClient& GetHttp() { return *_http; }
+    // Services attached by the layers above the engine.
+    ServiceRegistry& Extensions() { return _extensions; }
+    // Tells runtimes apart over the life of the process, also one made where another was.
+    uint64_t Serial() const { return _serial; }
 
     // Runs one frame with the given real delta in seconds.
     void Frame(double unscaledDelta);
@@ -102,8 +108,10 @@ private:
     void RunHooks(FrameStage stage);
 
     static inline Runtime* _current = nullptr;
+    static inline uint64_t _runtimesMade = 0;
 
     RuntimeOptions _options;
+    uint64_t _serial;
     Runtime* _previous;
     Logger _log;
     Trace _trace;
@@ -125,10 +133,11 @@ private:
     std::unique_ptr<TweenSystem> _tweens;
     std::unique_ptr<AudioSystem> _audio;
     std::unique_ptr<HttpClient> _http;
+    ServiceRegistry _extensions;
     std::shared_ptr<Scheduler> _scheduler;  // before the world, which stops routines as it goes
     std::unique_ptr<World> _world;
     std::unique_ptr<SceneManager> _scenes;
-    std::array<std::vector<std::function<void()>>, 4> _hooks;
+    std::array<std::vector<std::function<void()>>, 5> _hooks;
     bool _inFrame = false;
 };
 

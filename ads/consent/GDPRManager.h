@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ads/contracts/InstanceSlot.h"
+#include "engine/object/Component.h"
+
+namespace OrbAds {
+
+// Gathers privacy consent through the consent SDK before any ad network starts, and reopens
+// the privacy options on request. Whatever the outcome, its completion resumes the game's
+// time and initialises the networks.
+class GDPRManager : public Engine::Component {
+    ENGINE_TYPE("OrbAds.GDPRManager")
+public:
+    // Called once when a consent step ends, with the error's message or none.
+    using Completion = std::function<void(std::optional<std::string> errorMessage)>;
+
+    static Engine::Ref<GDPRManager> Instance() { return _Instance.RegisteredOrSearch(); }
+
+    void DeclareMessages(Engine::MessageTable& table) override;
+
+    // The consent step of the facade's start sequence.
+    void ShowGDPR();
+    // Updates the consent information and shows the form if required.
+    void GatherConsent(Completion onComplete);
+    bool CanRequestAds() const;
+    // Reopens the privacy options form with the same completion as the start.
+    void ShowPolicy();
+    void ShowPrivacyOptionsForm(Completion onComplete);
+    void ResetConsentInformation();
+
+protected:
+    void Awake() override { _Instance.Claim(*this); }
+
+private:
+    void OnCompleteFunction(std::optional<std::string> errorMessage);
+    void UpdateErrorPopup(const std::optional<std::string>& message);
+    // The caller's completion, then UpdateErrorPopup, run on the main thread whatever thread
+    // the consent SDK answers on.
+    Completion Chain(Completion onComplete);
+
+    static inline InstanceSlot<GDPRManager> _Instance;
+};
+
+}  // namespace OrbAds

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/runtime/Runtime.h"
+#include "sdks/analytics/AnalyticsSdk.h"
+#include "sdks/consent/ConsentSdk.h"
+#include "sdks/popups/PopupService.h"
+
+namespace Sdks {
+
+// The phone services attached to a runtime. When nothing else was attached, the first use
+// attaches the service's sandbox, which follows the runtime's sandbox profile.
+AnalyticsSdk& Analytics(Engine::Runtime& runtime);
+ConsentSdk& Consent(Engine::Runtime& runtime);
+PopupService& Popups(Engine::Runtime& runtime);
+
+// Puts a service (a sandbox made by hand, a test's double) in place of any attached one.
+template <class Service>
+void Attach(Engine::Runtime& runtime, std::shared_ptr<Service> service) {
+    runtime.Extensions().Set<Service>(std::move(service));
+}
+
+// The attached service as its concrete type, or none when another kind is attached.
+template <class Concrete, class Service>
+std::shared_ptr<Concrete> AttachedAs(Engine::Runtime& runtime) {
+    return std::dynamic_pointer_cast<Concrete>(runtime.Extensions().Get<Service>());
+}
+
+}  // namespace Sdks
