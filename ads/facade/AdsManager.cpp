@@ -6,14 +6,56 @@
 #include "ads/max/MaxAdsManager.h"
 #include "engine/reflect/Reflector.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace OrbAds {
 
-void AdsOrder::Reflect(Engine::Reflector&) {}
+void AdsOrder::Reflect(Engine::Reflector& reflector) {
+    // Visitors read and write during the call, so the letter can travel as text.
+    std::string letter = Character == '\0' ? std::string() : std::string(1, Character);
+    reflector.Field("Character", letter);
+    Character = letter.empty() ? '\0' : letter.front();
+    reflector.Field("orderNumber", orderNumber);
+}
 void AdsManager::Reflect(Engine::Reflector&) {}
 void AdsManager::DeclareMessages(Engine::MessageTable&) {}
 void AdsManager::Init() {}
-void AdsManager::AssignOrder() {}
-void AdsManager::UpdateList() {}
+namespace {
+
+std::vector<AdsOrder> OrderList(const std::string& order) {
+    std::vector<AdsOrder> list;
+    list.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        list.emplace_back(order[i], static_cast<int32_t>(i + 1));
+    }
+    return list;
+}
+
+// A list shorter than its string fails here, after the caller's earlier steps took effect.
+void RewriteList(const std::string& order, std::vector<AdsOrder>& list, const char* listName) {
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i >= list.size()) {
+            throw std::out_of_range(std::string(listName) + " has " + std::to_string(list.size()) +
+                                    " entries but its order string \"" + order + "\" has " +
+                                    std::to_string(order.size()));
+        }
+        list[i].Character = order[i];
+        list[i].orderNumber = static_cast<int32_t>(i + 1);
+    }
+}
+
+}  // namespace
+
+void AdsManager::AssignOrder() {
+    interstitialOrder = OrderList(InterstitalAdsOrder);
+    rewardedOrder = OrderList(RewardedAdsOrder);
+}
+
+void AdsManager::UpdateList() {
+    RewriteList(InterstitalAdsOrder, interstitialOrder, "interstitialOrder");
+    RewriteList(RewardedAdsOrder, rewardedOrder, "rewardedOrder");
+}
 void AdsManager::ShowAds() {}
 void AdsManager::ShowRewardedAds() {}
 void AdsManager::ShowRewardedAds(RewardAction) {}
