@@ -19,12 +19,17 @@ enum class MessageState {
 };
 const char* MessageStateName(MessageState state);
 
+// The user's answer to the platform's ad-tracking permission prompt (iOS).
+enum class TrackingAuthorization { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
+const char* TrackingAuthorizationName(TrackingAuthorization authorization);
+
 // The native popup service: system alert dialogs, message boxes and opening a web page. Its
 // answers reach the main thread; listeners of the completion events are called there.
 class PopupService {
 public:
     using Listener = std::function<void(MessageState)>;
     using ListenerId = uint64_t;
+    using TrackingAnswer = std::function<void(TrackingAuthorization)>;
 
     virtual ~PopupService() = default;
 
@@ -43,6 +48,10 @@ public:
     virtual ListenerId OnDialogComplete(Listener listener) = 0;
     virtual ListenerId OnMessageComplete(Listener listener) = 0;
     virtual void RemoveListener(ListenerId id) = 0;
+
+    // Asks for the ad-tracking permission. The platform prompts only while the user has not
+    // decided; otherwise it answers with the stored decision. The answer reaches the main thread.
+    virtual void RequestTrackingAuthorization(TrackingAnswer onAnswer = {}) = 0;
 };
 
 }  // namespace Sdks
