@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ads/contracts/InstanceSlot.h"
@@ -16,7 +17,8 @@ class PopupView : public Engine::Component {
     ENGINE_TYPE("OrbAds.PopupView")
 public:
     static Engine::Ref<PopupView> Instance() { return _Instance.RegisteredOrSearch(); }
-    // The no-internet message may be shown; cleared while it is up.
+    // The no-internet message may be shown; cleared while it is up. Set again at the first use
+    // of the type in each run of the engine.
     static bool internet;
 
     void DeclareMessages(Engine::MessageTable& table) override;
@@ -27,19 +29,22 @@ public:
     void OnMessagePopUp(const std::string& title, const std::string& message);
 
 protected:
-    void Awake() override { _Instance.Claim(*this); }
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
     void Update() override;
     void OnDisable() override;
 
 private:
+    // Sets internet when this is the first use of the type in the current run.
+    static void StartInternetForRun();
     Engine::Routine AskForRatingLater();
     void OnRateComplete(MessageState state);
     void OnDialogComplete(MessageState state);
     void OnMessageComplete(MessageState state);
 
     static inline InstanceSlot<PopupView> _Instance;
+    static inline uint64_t _internetRun = 0;
     Sdks::PopupService::ListenerId _rateListener = 0;
     Sdks::PopupService::ListenerId _dialogListener = 0;
     Sdks::PopupService::ListenerId _messageListener = 0;
