@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "ads/config/AdsConfigIOS.h"
 #include "ads/contracts/InstanceSlot.h"
 #include "engine/content/TextAsset.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"
 
@@ -32,6 +34,8 @@ class AdsConfigLoader : public Engine::Component {
 public:
     static constexpr std::string_view KEY_IOS = "iOS";
     static constexpr std::string_view KEY_ANDROID = "Android";
+    // A remote document larger than this is refused unread: the real one is a few kilobytes.
+    static constexpr size_t MaxDocumentBytes = 1024 * 1024;
 
     static Engine::Ref<AdsConfigLoader> Instance() { return _Instance.RegisteredOrSearch(); }
 
@@ -58,8 +62,15 @@ protected:
 private:
     static void LoadIdsFromTextFile(const Engine::TextAsset* textFile, Engine::DataAsset* config);
     Engine::Routine DownloadAdIdsFile();
-    // False when a step failed (logged); the later steps of this element are not applied.
-    bool AssignIds(const AdIdsData& data);
+    // The document's array for this platform; none (logged unless the member is simply
+    // missing) when nothing is to be applied.
+    static std::optional<nlohmann::json> PlatformElements(const Engine::HttpRequest& request,
+                                                          std::string_view platformKey);
+    // Keeps the ids-file values in force after a download that brought nothing to apply.
+    void FailDownload(const std::string& error);
+    // Throws, naming the step, when a step fails; what the earlier steps assigned stays.
+    void AssignIds(const AdIdsData& data);
+    static void ApplyVersionSwitch(const std::optional<std::string>& disableAdsVersion);
 
     static inline InstanceSlot<AdsConfigLoader> _Instance;
     // The remote link in use, taken from the Android record at start.
