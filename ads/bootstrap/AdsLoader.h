@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
@@ -22,6 +24,9 @@ protected:
 
 private:
     Engine::Routine Bootstrap();
+
+    // The run of the engine in which the bootstrap was made, so it is made once per run.
+    static inline uint64_t _run = 0;
 };
 
 }  // namespace OrbAds

@@ -26,7 +26,8 @@ private:
     static void Refresh();
 
     static inline Engine::Ref<T> _instance;
-    static inline std::mutex _lock;
+    // Recursive: a T made here may ask for Instance from its own Awake, while this holds it.
+    static inline std::recursive_mutex _lock;
     static inline bool applicationIsQuitting = false;
     static inline uint64_t _runtimeSerial = 0;
 };
