@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace Sdks {
@@ -18,9 +19,13 @@ enum class DependencyStatus {
 };
 // "Available", "UnavailableDisabled", ...
 std::string_view DependencyStatusName(DependencyStatus status);
+// The status of that name, or none.
+std::optional<DependencyStatus> DependencyStatusFromName(std::string_view name);
 
 // The SDK's own log verbosity, most verbose first.
 enum class SdkLogLevel { Verbose, Debug, Info, Warning, Error, Assert };
+// "Verbose", "Debug", ...
+std::string_view SdkLogLevelName(SdkLogLevel level);
 
 // The analytics and crash-reporting SDK as the ads package uses it.
 class AnalyticsSdk {

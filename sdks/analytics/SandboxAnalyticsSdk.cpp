@@ -1,15 +1,205 @@
-// Placeholder until the analytics sandbox is built.
-#include <stdexcept>
+#include "sdks/analytics/SandboxAnalyticsSdk.h"
 
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/Runtime.h"
 #include "sdks/Sdks.h"
+#include "sdks/sandbox/SandboxProfile.h"
+#include "sdks/sandbox/SandboxScheduler.h"
 
 namespace Sdks {
+
+namespace {
+
+constexpr std::string_view Service = "analytics";
+constexpr double DefaultCheckLatency = 0.2;
+
+}  // namespace
 
 AnalyticsSdk& Analytics(Engine::Runtime& runtime) {
     if (auto attached = runtime.Extensions().Get<AnalyticsSdk>()) {
         return *attached;
     }
-    throw std::logic_error("No analytics SDK attached");
+    auto sandbox = std::make_shared<SandboxAnalyticsSdk>(runtime);
+    runtime.Extensions().Set<AnalyticsSdk>(sandbox);
+    return *sandbox;
+}
+
+SandboxAnalyticsSdk::SandboxAnalyticsSdk(Engine::Runtime& runtime) : _runtime(runtime) {
+    _eventsOut.Path = EventsFile();
+    _crashOut.Path = CrashLogFile();
+    _launch = CountLaunch();
+}
+
+std::filesystem::path SandboxAnalyticsSdk::EventsFile() const {
+    return _runtime.Options().DataDir / "analytics.jsonl";
+}
+
+std::filesystem::path SandboxAnalyticsSdk::CrashLogFile() const {
+    return _runtime.Options().DataDir / "crash.log";
+}
+
+std::filesystem::path SandboxAnalyticsSdk::StateFile() const {
+    return _runtime.Options().DataDir / "analytics_state.json";
+}
+
+int64_t SandboxAnalyticsSdk::CountLaunch() {
+    const std::filesystem::path file = StateFile();
+    int64_t launches = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json state = nlohmann::json::parse(text.str(), nullptr, false);
+        if (state.is_object()) {
+            launches = ProfileValue<int64_t>(state, "launches", 0);
+        } else {
+            _runtime.GetLog().Warning("Analytics state " + file.string() +
+                                      " is unreadable; counting launches from 1 again");
+        }
+    }
+    ++launches;
+
+    // Written beside and renamed over, so a crash leaves the old count or the new one.
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << nlohmann::json{{"launches", launches}}.dump() << '\n';
+        if (!out.flush()) {
+            error = std::make_error_code(std::errc::io_error);
+        }
+    }
+    if (!error) {
+        std::filesystem::rename(temporary, file, error);
+    }
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        ReportFailure(_stateFailureReported,
+                      "Analytics state " + file.string() + " cannot be written");
+    }
+    return launches;
+}
+
+void SandboxAnalyticsSdk::CheckAndFixDependencies(DependencyCallback onDone) {
+    const nlohmann::json& section = SandboxProfile::For(_runtime).Section(Service);
+    const double latency = ProfileValue<double>(section, "checkLatency", DefaultCheckLatency);
+    const DependencyStatus status = ProfileStatus();
+    std::weak_ptr<const bool> life = _life;
+    SandboxScheduler::For(_runtime).OnWorker(
+        latency, [this, life, status, onDone = std::move(onDone)] {
+            if (life.expired()) {
+                return;
+            }
+            _runtime.GetTrace().Record("sdk", {{"service", Service},
+                                               {"call", "CheckAndFixDependencies"},
+                                               {"answer", DependencyStatusName(status)}});
+            if (onDone) {
+                onDone(status);
+            }
+        });
+}
+
+DependencyStatus SandboxAnalyticsSdk::ProfileStatus() {
+    const nlohmann::json& section = SandboxProfile::For(_runtime).Section(Service);
+    const auto name = ProfileValue<std::string>(section, "dependencyStatus", "Available");
+    if (auto status = DependencyStatusFromName(name)) {
+        return *status;
+    }
+    _runtime.GetLog().Warning("Sandbox profile: analytics dependencyStatus \"" + name +
+                              "\" is not a status; answering UnavailableOther");
+    return DependencyStatus::UnavailableOther;
+}
+
+void SandboxAnalyticsSdk::InitializeDefaultApp() {
+    {
+        std::lock_guard lock(_mutex);
+        _initialized = true;
+    }
+    _runtime.GetTrace().Record("sdk", {{"service", Service}, {"call", "InitializeDefaultApp"}});
+}
+
+bool SandboxAnalyticsSdk::IsInitialized() const {
+    std::lock_guard lock(_mutex);
+    return _initialized;
+}
+
+void SandboxAnalyticsSdk::SetLogLevel(SdkLogLevel level) {
+    {
+        std::lock_guard lock(_mutex);
+        _logLevel = level;
+    }
+    _runtime.GetTrace().Record(
+        "sdk", {{"service", Service}, {"call", "SetLogLevel"}, {"level", SdkLogLevelName(level)}});
+}
+
+SdkLogLevel SandboxAnalyticsSdk::LogLevel() const {
+    std::lock_guard lock(_mutex);
+    return _logLevel;
+}
+
+void SandboxAnalyticsSdk::LogEvent(std::string_view name) {
+    Event event{std::string(name), _runtime.GetTime().Stamp().RealTime, _launch};
+    nlohmann::ordered_json line = {
+        {"name", event.Name}, {"time", event.Time}, {"launch", event.Launch}};
+    {
+        std::lock_guard lock(_mutex);
+        _events.push_back(event);
+        Append(_eventsOut, line.dump());
+    }
+    _runtime.GetTrace().Record("event", {{"name", event.Name}});
+}
+
+void SandboxAnalyticsSdk::CrashLog(std::string_view line) {
+    {
+        std::lock_guard lock(_mutex);
+        _crashLines.emplace_back(line);
+        Append(_crashOut, line);
+    }
+    _runtime.GetTrace().Record("crashlog", {{"line", line}});
+}
+
+std::vector<SandboxAnalyticsSdk::Event> SandboxAnalyticsSdk::Events() const {
+    std::lock_guard lock(_mutex);
+    return _events;
+}
+
+std::vector<std::string> SandboxAnalyticsSdk::CrashLines() const {
+    std::lock_guard lock(_mutex);
+    return _crashLines;
+}
+
+void SandboxAnalyticsSdk::Append(Output& output, std::string_view line) {
+    if (!output.Stream.is_open()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(output.Path.parent_path(), ignored);
+        output.Stream.clear();
+        output.Stream.open(output.Path, std::ios::binary | std::ios::app);
+    }
+    if (output.Stream.is_open()) {
+        output.Stream << line << '\n';
+        output.Stream.flush();
+        if (output.Stream) {
+            return;
+        }
+        // Reopened on the next line, in case the trouble passes.
+        output.Stream.close();
+    }
+    ReportFailure(output.FailureReported,
+                  output.Path.string() + " cannot be written; analytics are kept in memory");
+}
+
+void SandboxAnalyticsSdk::ReportFailure(bool& reported, const std::string& what) {
+    if (reported) {
+        return;
+    }
+    reported = true;
+    _runtime.GetLog().Error(what);
 }
 
 }  // namespace Sdks
