@@ -89,12 +89,21 @@ protected:
 private:
     Engine::Routine StartSequence();
     void GetRam();
+    // Stores "FirstAdMiss" on the first interstitial request ever; true when that one request
+    // is to be skipped.
+    bool SkipFirstInterstitial();
     void InterstitialAds();
+    // Shows on the network of this letter if it is ready; true once a show was asked for.
+    bool ShowInterstitialOn(char network);
+    void HideEveryBanner();
     void RewardedAds(RewardAction rewardedAction);
+    bool ShowRewardedOn(char network, const RewardAction& rewardedAction);
     void AppOpenAds();
     void BannerAds();
     void NativeBannerAds();
     Engine::Routine LoadingAds();
+    Engine::Routine ShowBannerAfterRemoval();
+    void OpenStorePage(const char* operation);
 
     static inline InstanceSlot<AdsManager> _Instance;
     bool _showAdToggle = true;
