@@ -1,21 +1,129 @@
-// Placeholder until the consent manager is built.
 #include "ads/consent/GDPRManager.h"
+
+#include <utility>
+
+#include "ads/facade/AdsManager.h"
+#include "engine/object/Messages.h"
+#include "engine/runtime/Engine.h"
+#include "sdks/Sdks.h"
 
 namespace OrbAds {
 
-void GDPRManager::DeclareMessages(Engine::MessageTable&) {}
-void GDPRManager::ShowGDPR() {}
-void GDPRManager::GatherConsent(Completion) {}
-bool GDPRManager::CanRequestAds() const {
-    return false;
+namespace {
+
+Sdks::ConsentSdk& Sdk() {
+    return Sdks::Consent(Engine::Runtime::Current());
 }
-void GDPRManager::ShowPolicy() {}
-void GDPRManager::ShowPrivacyOptionsForm(Completion) {}
-void GDPRManager::ResetConsentInformation() {}
-void GDPRManager::OnCompleteFunction(std::optional<std::string>) {}
-void GDPRManager::UpdateErrorPopup(const std::optional<std::string>&) {}
+
+void SetTimeScale(float scale) {
+    Engine::Runtime::Current().GetTime().SetTimeScale(scale);
+}
+
+std::optional<std::string> MessageOf(const std::optional<Sdks::FormError>& error) {
+    if (!error) {
+        return std::nullopt;
+    }
+    return error->Message;
+}
+
+}  // namespace
+
+void GDPRManager::DeclareMessages(Engine::MessageTable& table) {
+    table.Add("ShowPolicy", &GDPRManager::ShowPolicy);
+    table.Add("ShowPrivacyOptionsForm",
+              static_cast<void (GDPRManager::*)()>(&GDPRManager::ShowPrivacyOptionsForm));
+    table.Add("ResetConsentInformation", &GDPRManager::ResetConsentInformation);
+}
+
+void GDPRManager::ShowGDPR() {
+    SetTimeScale(0);
+    if (AdsManager::Instance()->Disable) {
+        SetTimeScale(1);
+        AdsManager::Instance()->Init();
+        return;
+    }
+    GatherConsent([this](std::optional<std::string> errorMessage) {
+        OnCompleteFunction(std::move(errorMessage));
+    });
+}
+
+void GDPRManager::GatherConsent(Completion onComplete) {
+    Sdks::ConsentRequestParameters parameters;
+    parameters.TagForUnderAgeOfConsent = false;
+    parameters.DebugSettings.Geography = Sdks::DebugGeography::Disabled;
+    parameters.DebugSettings.TestDeviceHashedIds.clear();
+
+    Completion chain = Chain(std::move(onComplete));
+    Sdk().Update(parameters, OnMainThread([this, chain](std::optional<Sdks::FormError> error) {
+                     if (error) {
+                         chain(error->Message);
+                         return;
+                     }
+                     if (CanRequestAds()) {
+                         chain(std::nullopt);
+                         return;
+                     }
+                     Sdk().LoadAndShowConsentFormIfRequired(
+                         OnMainThread([chain](std::optional<Sdks::FormError> formError) {
+                             chain(MessageOf(formError));
+                         }));
+                 }));
+}
+
+bool GDPRManager::CanRequestAds() const {
+    return Sdk().CanRequestAds();
+}
+
+void GDPRManager::ShowPolicy() {
+    SetTimeScale(0);
+    ShowPrivacyOptionsForm([this](std::optional<std::string> errorMessage) {
+        OnCompleteFunction(std::move(errorMessage));
+    });
+}
+
+void GDPRManager::ShowPrivacyOptionsForm(Completion onComplete) {
+    Completion chain = Chain(std::move(onComplete));
+    Sdk().ShowPrivacyOptionsForm(
+        OnMainThread([chain](std::optional<Sdks::FormError> error) { chain(MessageOf(error)); }));
+}
+
+void GDPRManager::ShowPrivacyOptionsForm() {
+    ShowPrivacyOptionsForm(Completion());
+}
+
+void GDPRManager::ResetConsentInformation() {
+    Sdk().Reset();
+}
+
+void GDPRManager::OnCompleteFunction(std::optional<std::string> /*errorMessage*/) {
+    SetTimeScale(1);
+    AdsManager::Instance()->Init();
+}
+
+void GDPRManager::UpdateErrorPopup(const std::optional<std::string>& /*message*/) {
+    // Deliberately silent: the consent outcome is never shown to the user or logged.
+}
+
 GDPRManager::Completion GDPRManager::Chain(Completion onComplete) {
-    return onComplete;
+    return [this, onComplete = std::move(onComplete)](std::optional<std::string> errorMessage) {
+        if (onComplete) {
+            onComplete(errorMessage);
+        }
+        UpdateErrorPopup(errorMessage);
+    };
+}
+
+std::function<void(std::optional<Sdks::FormError>)> GDPRManager::OnMainThread(
+    std::function<void(std::optional<Sdks::FormError>)> handler) {
+    Engine::MainThreadQueue& mainThread = Engine::Runtime::Current().MainThread();
+    Engine::Ref<GDPRManager> self(*this);
+    return [&mainThread, self, handler = std::move(handler)](std::optional<Sdks::FormError> error) {
+        mainThread.Post([self, handler, error = std::move(error)] {
+            if (self) {
+                handler(error);
+            }
+        });
+    };
 }
 
 }  // namespace OrbAds

@@ -6,6 +6,7 @@
 
 #include "ads/contracts/InstanceSlot.h"
 #include "engine/object/Component.h"
+#include "sdks/consent/ConsentSdk.h"
 
 namespace OrbAds {
 
@@ -30,6 +31,8 @@ public:
     // Reopens the privacy options form with the same completion as the start.
     void ShowPolicy();
     void ShowPrivacyOptionsForm(Completion onComplete);
+    // The same without a completion of its own, for scene buttons.
+    void ShowPrivacyOptionsForm();
     void ResetConsentInformation();
 
 protected:
@@ -38,9 +41,12 @@ protected:
 private:
     void OnCompleteFunction(std::optional<std::string> errorMessage);
     void UpdateErrorPopup(const std::optional<std::string>& message);
-    // The caller's completion, then UpdateErrorPopup, run on the main thread whatever thread
-    // the consent SDK answers on.
+    // The caller's completion (when there is one), then UpdateErrorPopup.
     Completion Chain(Completion onComplete);
+    // Hands a consent SDK answer to the main thread whatever thread it arrives on, and drops it
+    // once this manager is gone.
+    std::function<void(std::optional<Sdks::FormError>)> OnMainThread(
+        std::function<void(std::optional<Sdks::FormError>)> handler);
 
     static inline InstanceSlot<GDPRManager> _Instance;
 };

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Sdks {
@@ -26,7 +27,17 @@ struct FormError {
     std::string Message;
 };
 
+// The kinds of FormError::ErrorCode.
+namespace FormErrorCode {
+constexpr int Internal = 1;
+constexpr int Internet = 2;
+constexpr int InvalidOperation = 3;
+constexpr int TimeOut = 4;
+}  // namespace FormErrorCode
+
 enum class ConsentStatus { Unknown, NotRequired, Required, Obtained };
+// "Unknown", "NotRequired", "Required", "Obtained".
+std::string_view ConsentStatusName(ConsentStatus status);
 
 // The consent SDK that comes with the AdMob SDK. Each answer arrives later, possibly on
 // another thread; none is given before the call returns.
