@@ -127,6 +127,16 @@ TEST_F(AdsManagerStartTest, PreloadPassLoadsWhatIsNotReady) {
     EXPECT_TRUE(tree.Admob->CanShowAppOpen);
 }
 
+TEST_F(AdsManagerStartTest, EveryLoadAdReleasesUnusedAssetsAtOnce) {
+    AdsTree tree = StartAds();
+    Content.Write("templates/Spare.template.json", R"({"name": "Spare"})");
+    std::weak_ptr<Engine::Template> spare =
+        Runtime().GetResources().Load<Engine::Template>("Spare");
+    ASSERT_FALSE(spare.expired());  // the cache keeps it until memory is cleared
+    tree.Facade->LoadAd();
+    EXPECT_TRUE(spare.expired());
+}
+
 TEST_F(AdsManagerStartTest, PreloadPassKeepsLoadingRewardedAdsWhenAdsAreRemoved) {
     AdsTree tree = StartAds();
     Prefs().SetInt("RemoveAds", 1);
