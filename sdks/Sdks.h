@@ -21,6 +21,17 @@ void Attach(Engine::Runtime& runtime, std::shared_ptr<Service> service) {
     runtime.Extensions().Set<Service>(std::move(service));
 }
 
+// The attached service; when there is none, a new Sandbox made for the runtime and attached.
+template <class Service, class Sandbox>
+Service& AttachedOrSandbox(Engine::Runtime& runtime) {
+    if (auto attached = runtime.Extensions().Get<Service>()) {
+        return *attached;
+    }
+    auto sandbox = std::make_shared<Sandbox>(runtime);
+    runtime.Extensions().Set<Service>(sandbox);
+    return *sandbox;
+}
+
 // The attached service as its concrete type, or none when another kind is attached.
 template <class Concrete, class Service>
 std::shared_ptr<Concrete> AttachedAs(Engine::Runtime& runtime) {

@@ -9,6 +9,7 @@
 #include "sdks/Sdks.h"
 #include "sdks/sandbox/SandboxProfile.h"
 #include "sdks/sandbox/SandboxScheduler.h"
+#include "sdks/sandbox/StateFile.h"
 
 namespace Sdks {
 
@@ -20,12 +21,7 @@ constexpr double DefaultCheckLatency = 0.2;
 }  // namespace
 
 AnalyticsSdk& Analytics(Engine::Runtime& runtime) {
-    if (auto attached = runtime.Extensions().Get<AnalyticsSdk>()) {
-        return *attached;
-    }
-    auto sandbox = std::make_shared<SandboxAnalyticsSdk>(runtime);
-    runtime.Extensions().Set<AnalyticsSdk>(sandbox);
-    return *sandbox;
+    return AttachedOrSandbox<AnalyticsSdk, SandboxAnalyticsSdk>(runtime);
 }
 
 SandboxAnalyticsSdk::SandboxAnalyticsSdk(Engine::Runtime& runtime) : _runtime(runtime) {
@@ -49,37 +45,16 @@ std::filesystem::path SandboxAnalyticsSdk::StateFile() const {
 int64_t SandboxAnalyticsSdk::CountLaunch() {
     const std::filesystem::path file = StateFile();
     int64_t launches = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        nlohmann::json state = nlohmann::json::parse(text.str(), nullptr, false);
-        if (state.is_object()) {
-            launches = ProfileValue<int64_t>(state, "launches", 0);
+    if (std::optional<nlohmann::json> state = ReadStateFile(file)) {
+        if (state->is_object()) {
+            launches = ProfileValue<int64_t>(*state, "launches", 0);
         } else {
             _runtime.GetLog().Warning("Analytics state " + file.string() +
                                       " is unreadable; counting launches from 1 again");
         }
     }
     ++launches;
-
-    // Written beside and renamed over, so a crash leaves the old count or the new one.
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << nlohmann::json{{"launches", launches}}.dump() << '\n';
-        if (!out.flush()) {
-            error = std::make_error_code(std::errc::io_error);
-        }
-    }
-    if (!error) {
-        std::filesystem::rename(temporary, file, error);
-    }
-    if (error) {
-        std::filesystem::remove(temporary, error);
+    if (!WriteStateFile(file, {{"launches", launches}})) {
         ReportFailure(_stateFailureReported,
                       "Analytics state " + file.string() + " cannot be written");
     }

@@ -11,6 +11,7 @@
 #include "sdks/Sdks.h"
 #include "sdks/sandbox/SandboxProfile.h"
 #include "sdks/sandbox/SandboxScheduler.h"
+#include "sdks/sandbox/StateFile.h"
 
 namespace Sdks {
 
@@ -63,12 +64,7 @@ std::optional<FormError> ProfileError(Engine::Runtime& runtime, const char* key)
 }  // namespace
 
 ConsentSdk& Consent(Engine::Runtime& runtime) {
-    if (auto attached = runtime.Extensions().Get<ConsentSdk>()) {
-        return *attached;
-    }
-    auto sandbox = std::make_shared<SandboxConsentSdk>(runtime);
-    runtime.Extensions().Set<ConsentSdk>(sandbox);
-    return *sandbox;
+    return AttachedOrSandbox<ConsentSdk, SandboxConsentSdk>(runtime);
 }
 
 SandboxConsentSdk::SandboxConsentSdk(Engine::Runtime& runtime) : _runtime(runtime) {
@@ -300,16 +296,13 @@ void SandboxConsentSdk::TraceRequest(const char* call, nlohmann::ordered_json fi
 
 void SandboxConsentSdk::LoadChoice() {
     const std::filesystem::path file = ChoiceFile();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<nlohmann::json> stored = ReadStateFile(file);
+    if (!stored) {
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json stored = nlohmann::json::parse(text.str(), nullptr, false);
     std::optional<Choice> choice;
-    if (stored.is_object()) {
-        choice = ChoiceFromName(ProfileValue<std::string>(stored, "choice", ""));
+    if (stored->is_object()) {
+        choice = ChoiceFromName(ProfileValue<std::string>(*stored, "choice", ""));
     }
     if (!choice) {
         _runtime.GetLog().Warning(
@@ -324,23 +317,7 @@ void SandboxConsentSdk::LoadChoice() {
 void SandboxConsentSdk::SaveChoice() {
     const std::filesystem::path file = ChoiceFile();
     std::optional<Choice> choice = StoredChoice();
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    // Written beside and renamed over, so a crash leaves the old choice or the new one.
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << nlohmann::json{{"choice", choice ? ChoiceName(*choice) : ""}}.dump() << '\n';
-        if (!out.flush()) {
-            error = std::make_error_code(std::errc::io_error);
-        }
-    }
-    if (!error) {
-        std::filesystem::rename(temporary, file, error);
-    }
-    if (error) {
-        std::filesystem::remove(temporary, error);
+    if (!WriteStateFile(file, {{"choice", choice ? ChoiceName(*choice) : ""}})) {
         _runtime.GetLog().Error("Consent: " + file.string() +
                                 " cannot be written; the choice holds for this run only");
     }

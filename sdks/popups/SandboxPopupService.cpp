@@ -9,6 +9,8 @@
 #include "engine/device/PlatformServices.h"
 #include "engine/runtime/Runtime.h"
 #include "sdks/Sdks.h"
+#include "sdks/sandbox/SandboxProfile.h"
+#include "sdks/sandbox/StateFile.h"
 
 namespace Sdks {
 
@@ -33,12 +35,7 @@ std::optional<TrackingAuthorization> TrackingFromName(const std::string& name) {
 }  // namespace
 
 PopupService& Popups(Engine::Runtime& runtime) {
-    if (auto attached = runtime.Extensions().Get<PopupService>()) {
-        return *attached;
-    }
-    auto sandbox = std::make_shared<SandboxPopupService>(runtime);
-    runtime.Extensions().Set<PopupService>(sandbox);
-    return *sandbox;
+    return AttachedOrSandbox<PopupService, SandboxPopupService>(runtime);
 }
 
 SandboxPopupService::SandboxPopupService(Engine::Runtime& runtime) : _runtime(runtime) {}
@@ -247,16 +244,13 @@ std::filesystem::path SandboxPopupService::TrackingFile() const {
 
 void SandboxPopupService::LoadTracking() {
     _tracking = TrackingAuthorization::NotDetermined;
-    std::error_code error;
-    if (!std::filesystem::exists(TrackingFile(), error)) {
+    std::optional<nlohmann::json> document = ReadStateFile(TrackingFile());
+    if (!document) {
         return;
     }
-    std::ifstream stream(TrackingFile(), std::ios::binary);
-    nlohmann::json document = nlohmann::json::parse(stream, nullptr, false);
     std::optional<TrackingAuthorization> stored;
-    if (document.is_object() && document.contains("authorization") &&
-        document["authorization"].is_string()) {
-        stored = TrackingFromName(document["authorization"].get<std::string>());
+    if (document->is_object()) {
+        stored = TrackingFromName(ProfileValue<std::string>(*document, "authorization", ""));
     }
     if (!stored) {
         _runtime.GetLog().Warning("The tracking decision in " + TrackingFile().string() +
@@ -268,22 +262,7 @@ void SandboxPopupService::LoadTracking() {
 
 void SandboxPopupService::SaveTracking() {
     const std::filesystem::path file = TrackingFile();
-    const std::filesystem::path temporary = file.string() + ".tmp";
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        stream << nlohmann::json{{"authorization", TrackingAuthorizationName(*_tracking)}}.dump()
-               << '\n';
-        if (!stream.flush()) {
-            error = std::make_error_code(std::errc::io_error);
-        }
-    }
-    if (!error) {
-        std::filesystem::rename(temporary, file, error);
-    }
-    if (error) {
-        std::filesystem::remove(temporary, error);
+    if (!WriteStateFile(file, {{"authorization", TrackingAuthorizationName(*_tracking)}})) {
         _runtime.GetLog().Error("Could not keep the tracking decision in " + file.string() +
                                 "; it holds for this run only");
     }
