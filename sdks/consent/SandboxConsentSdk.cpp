@@ -1,7 +1,5 @@
 #include "sdks/consent/SandboxConsentSdk.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>

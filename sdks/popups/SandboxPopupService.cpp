@@ -1,7 +1,6 @@
 #include "sdks/popups/SandboxPopupService.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>

@@ -10,10 +10,14 @@ namespace TestSupport {
 
 using namespace std::chrono_literals;
 
-LocalHttpServer::LocalHttpServer() {
+LocalHttpServer::LocalHttpServer(const Routes& routes) {
+    if (routes) {
+        routes(_server);
+    }
     _server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Answer(request, response);
     });
+    _server.set_logger([this](const httplib::Request&, const httplib::Response&) { ++_hits; });
     _port = _server.bind_to_any_port("127.0.0.1");
     _thread = std::thread([this] { _server.listen_after_bind(); });
     // stop() does nothing before the accept loop runs, and then the join would hang.
@@ -39,7 +43,6 @@ std::string LocalHttpServer::Url(const std::string& path) const {
 }
 
 void LocalHttpServer::Answer(const httplib::Request& request, httplib::Response& response) {
-    ++_hits;
     std::lock_guard lock(_mutex);
     auto page = _pages.find(request.path);
     if (page == _pages.end()) {

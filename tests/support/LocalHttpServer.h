@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -12,7 +13,8 @@ namespace TestSupport {
 
 // An HTTP server on 127.0.0.1 at a free port, for the lifetime of a test. It answers GET
 // requests for the paths it was given and 404 for every other path. Paths may be added or
-// changed while it runs.
+// changed while it runs; a test that needs more (redirects, slow answers) adds its own routes,
+// which come first.
 class LocalHttpServer {
 public:
     struct Page {
@@ -21,7 +23,9 @@ public:
         std::string ContentType = "application/json";
     };
 
-    LocalHttpServer();
+    using Routes = std::function<void(httplib::Server&)>;
+
+    explicit LocalHttpServer(const Routes& routes = {});
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -31,7 +35,7 @@ public:
 
     // "http://127.0.0.1:PORT/path".
     std::string Url(const std::string& path) const;
-    // Requests answered so far, on any path.
+    // Requests answered so far, on any path and route.
     int Hits() const { return _hits; }
 
 private:

@@ -1,9 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +11,7 @@
 #include "engine/device/Device.h"
 #include "engine/net/HttpClient.h"
 #include "tests/engine/support/EngineFixture.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace EngineTests {
 namespace {
@@ -30,63 +28,14 @@ std::string PatternText(size_t size) {
     return text;
 }
 
-// An HTTP server on 127.0.0.1 at a free port, for the lifetime of the test.
+// The shared test server with the pages these tests need: redirects, a large body, binary
+// bytes and a page that answers only when the test releases it.
 class LocalServer {
 public:
-    LocalServer() {
-        _server.Get("/ok", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content("hello", "text/plain");
-        });
-        _server.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
-            response.status = 404;
-            response.set_content("no such page", "text/plain");
-        });
-        _server.Get("/broken", [](const httplib::Request&, httplib::Response& response) {
-            response.status = 500;
-            response.set_content("it broke", "text/plain");
-        });
-        _server.Get("/binary", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content(std::string("\x89PNG\r\n\x1a\n\xff\xfe\x00\x01", 12),
-                                 "application/octet-stream");
-        });
-        _server.Get("/large", [](const httplib::Request&, httplib::Response& response) {
-            response.set_content(PatternText(LargeSize), "text/plain");
-        });
-        _server.Get("/redirect", [](const httplib::Request&, httplib::Response& response) {
-            response.set_redirect("/ok");
-        });
-        _server.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
-            response.set_redirect("/loop");
-        });
-        _server.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
-            response.set_redirect("file:///etc/hostname");
-        });
-        _server.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
-            std::unique_lock lock(_mutex);
-            _slowArrived = true;
-            _changed.notify_all();
-            _changed.wait(lock, [this] { return _released; });
-            response.set_content("at last", "text/plain");
-        });
-        _server.set_logger([this](const httplib::Request&, const httplib::Response&) { ++_hits; });
-        _port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        // stop() does nothing before the accept loop runs, and then the join would hang.
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (_port > 0 && !_server.is_running() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(1ms);
-        }
-    }
-    ~LocalServer() {
-        Release();
-        _server.stop();
-        _thread.join();
-    }
+    ~LocalServer() { Release(); }
 
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(_port) + path;
-    }
-    int Hits() const { return _hits; }
+    std::string Url(const std::string& path) const { return _http.Url(path); }
+    int Hits() const { return _http.Hits(); }
 
     // The slow page answers only after this.
     void Release() {
@@ -102,34 +51,49 @@ public:
     static constexpr size_t LargeSize = 6 * 1024 * 1024 + 17;
 
 private:
-    httplib::Server _server;
-    int _port = 0;
-    std::thread _thread;
-    std::atomic<int> _hits = 0;
+    void AddRoutes(httplib::Server& server) {
+        server.Get("/ok", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("hello", "text/plain");
+        });
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("no such page", "text/plain");
+        });
+        server.Get("/broken", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 500;
+            response.set_content("it broke", "text/plain");
+        });
+        server.Get("/binary", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string("\x89PNG\r\n\x1a\n\xff\xfe\x00\x01", 12),
+                                 "application/octet-stream");
+        });
+        server.Get("/large", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(PatternText(LargeSize), "text/plain");
+        });
+        server.Get("/redirect", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/ok");
+        });
+        server.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("/loop");
+        });
+        server.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("file:///etc/hostname");
+        });
+        server.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+            std::unique_lock lock(_mutex);
+            _slowArrived = true;
+            _changed.notify_all();
+            _changed.wait(lock, [this] { return _released; });
+            response.set_content("at last", "text/plain");
+        });
+    }
+
     std::mutex _mutex;
     std::condition_variable _changed;
     bool _slowArrived = false;
     bool _released = false;
-};
-
-// A port on 127.0.0.1 that is bound but never listened on, so a connection is refused.
-class ClosedPort {
-public:
-    ClosedPort() : _socket(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        _port = ntohs(address.sin_port);
-    }
-    ~ClosedPort() { ::close(_socket); }
-    int Port() const { return _port; }
-
-private:
-    int _socket;
-    int _port = 0;
+    // Last, so it stops (and joins its threads) before the state its routes use goes.
+    TestSupport::LocalHttpServer _http{[this](httplib::Server& server) { AddRoutes(server); }};
 };
 
 // Awaits a request in a routine and notes the frame it resumed in.
@@ -237,8 +201,8 @@ TEST_F(HttpClientTest, EveryRequestIsTracedAtStartAndEnd) {
 }
 
 TEST_F(HttpClientTest, RefusedConnectionIsAConnectionError) {
-    ClosedPort closed;
-    std::string url = "http://127.0.0.1:" + std::to_string(closed.Port()) + "/ok";
+    TestSupport::RefusingPort closed;
+    std::string url = closed.Url("/ok");
     auto request = Http().Get(url);
     ASSERT_TRUE(StepUntilDone(*request));
     EXPECT_EQ(request->Outcome(), Engine::HttpOutcome::ConnectionError);
