@@ -9,11 +9,24 @@
 
 namespace Sdks {
 
+namespace AdMob {
+class AdMobSdk;
+}
+namespace LevelPlay {
+class LevelPlaySdk;
+}
+namespace Max {
+class MaxSdk;
+}
+
 // The phone services attached to a runtime. When nothing else was attached, the first use
 // attaches the service's sandbox, which follows the runtime's sandbox profile.
 AnalyticsSdk& Analytics(Engine::Runtime& runtime);
 ConsentSdk& Consent(Engine::Runtime& runtime);
 PopupService& Popups(Engine::Runtime& runtime);
+AdMob::AdMobSdk& AdMobAds(Engine::Runtime& runtime);
+LevelPlay::LevelPlaySdk& LevelPlayAds(Engine::Runtime& runtime);
+Max::MaxSdk& MaxAds(Engine::Runtime& runtime);
 
 // Puts a service (a sandbox made by hand, a test's double) in place of any attached one.
 template <class Service>

@@ -132,12 +132,29 @@ void Runtime::SendApplicationFocus(bool hasFocus) {
 }
 
 void Runtime::SendApplicationPause(bool paused) {
-    auto deliver = [this, paused] { _world->BroadcastPause(paused); };
+    auto deliver = [this, paused] {
+        _world->BroadcastPause(paused);
+        // A snapshot: a listener may remove itself as it runs.
+        auto listeners = _pauseListeners;
+        for (auto& [id, listener] : listeners) {
+            listener(paused);
+        }
+    };
     if (_inFrame) {
         _mainThread.Post(deliver);
     } else {
         deliver();
     }
+}
+
+uint64_t Runtime::AddPauseListener(PauseListener listener) {
+    const uint64_t id = _nextPauseListener++;
+    _pauseListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Runtime::RemovePauseListener(uint64_t id) {
+    std::erase_if(_pauseListeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace Engine

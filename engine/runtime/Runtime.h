@@ -103,6 +103,12 @@ public:
     void SendApplicationFocus(bool hasFocus);
     void SendApplicationPause(bool paused);
 
+    // Services that follow the app's moves to and from the background (an ad network's
+    // app-state notifier). Called on the main thread after the components got the event.
+    using PauseListener = std::function<void(bool paused)>;
+    uint64_t AddPauseListener(PauseListener listener);
+    void RemovePauseListener(uint64_t id);
+
 private:
     void CreateSystems();
     void RunHooks(FrameStage stage);
@@ -138,6 +144,8 @@ private:
     std::unique_ptr<World> _world;
     std::unique_ptr<SceneManager> _scenes;
     std::array<std::vector<std::function<void()>>, 5> _hooks;
+    std::vector<std::pair<uint64_t, PauseListener>> _pauseListeners;
+    uint64_t _nextPauseListener = 1;
     bool _inFrame = false;
 };
 

@@ -77,6 +77,19 @@ void SandboxProfile::Set(std::string_view service, std::string_view key, nlohman
     section[std::string(key)] = std::move(value);
 }
 
+void SandboxProfile::Set(std::string_view service, std::string_view group, std::string_view key,
+                         nlohmann::json value) {
+    nlohmann::json& section = _document[std::string(service)];
+    if (!section.is_object()) {
+        section = nlohmann::json::object();
+    }
+    nlohmann::json& entries = section[std::string(group)];
+    if (!entries.is_object()) {
+        entries = nlohmann::json::object();
+    }
+    entries[std::string(key)] = std::move(value);
+}
+
 uint64_t SandboxProfile::Seed() const {
     return ProfileValue<uint64_t>(_document, "seed", 0);
 }

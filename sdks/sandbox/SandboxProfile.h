@@ -38,6 +38,9 @@ public:
     const nlohmann::json& Section(std::string_view service) const;
     // Changes one value of a service's member (a script's or test's "sandbox" command).
     void Set(std::string_view service, std::string_view key, nlohmann::json value);
+    // Changes one value one level deeper, as an ad network's policy of one ad kind.
+    void Set(std::string_view service, std::string_view group, std::string_view key,
+             nlohmann::json value);
     // Seeds each service's random numbers: the profile's "seed", 0 when it has none.
     uint64_t Seed() const;
 

@@ -145,9 +145,14 @@ TEST_F(LifecycleTest, FocusAndPauseReachEveryEnabledComponent) {
     off.AddComponent<HookRecorder>().Label = "off";
     off.SetActive(false);
     TakeJournal();
+    const uint64_t listener = Runtime().AddPauseListener(
+        [](bool paused) { Journal().push_back(paused ? "listener(true)" : "listener(false)"); });
     Driver().FocusLost();
     Driver().Pause();
-    EXPECT_THAT(TakeJournal(), ElementsAre("on.Focus(false)", "on.Pause(true)"));
+    EXPECT_THAT(TakeJournal(), ElementsAre("on.Focus(false)", "on.Pause(true)", "listener(true)"));
+    Runtime().RemovePauseListener(listener);
+    Driver().Resume();
+    EXPECT_THAT(TakeJournal(), ElementsAre("on.Pause(false)"));
 }
 
 TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveAndIncludesPersistentObjects) {
