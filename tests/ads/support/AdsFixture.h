@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 #include "ads/AdsTypes.h"
 #include "ads/analytics/OrbAnalytics.h"
@@ -13,19 +14,30 @@
 
 namespace AdsTests {
 
-// The managers of an ads object tree built in code, with scripted networks in place of the
-// three adapters.
-struct AdsTree {
+// The managers of an ads object tree built in code, with these three adapters.
+template <class AdmobAdapter, class LevelPlayAdapter, class MaxAdapter>
+struct AdsTreeOf {
     Engine::GameObject* Root = nullptr;
     OrbAds::AdsManager* Facade = nullptr;
     OrbAds::AdsConfigLoader* Loader = nullptr;
-    ScriptedGoogleAds* Admob = nullptr;
-    ScriptedLevelPlayAds* LevelPlay = nullptr;
-    ScriptedMaxAds* Max = nullptr;
+    AdmobAdapter* Admob = nullptr;
+    LevelPlayAdapter* LevelPlay = nullptr;
+    MaxAdapter* Max = nullptr;
     OrbAds::GDPRManager* Consent = nullptr;
     OrbAds::OrbAnalytics* Analytics = nullptr;
     OrbAds::NativeAdsManager* Native = nullptr;
 };
+
+// With scripted networks in place of the adapters.
+using AdsTree = AdsTreeOf<ScriptedGoogleAds, ScriptedLevelPlayAds, ScriptedMaxAds>;
+
+// With the real adapters, which talk to the sandbox networks.
+using SandboxAdsTree =
+    AdsTreeOf<OrbAds::GoogleAdsManager, OrbAds::LevelPlayAdsManager, OrbAds::MaxAdsManager>;
+
+// Every id of the Android record set to a test id of its own ("test-" + field name), as the
+// shipped ids files do.
+void FillTestIds(OrbAds::AdsConfigAndroid& ids);
 
 // A headless engine that knows the ads package's types and the scripted networks.
 class AdsFixture : public EngineTests::EngineFixture {
@@ -46,24 +58,42 @@ protected:
     // defaults; the loader has no ids files.
     AdsTree BuildAdsTree(bool withFacade = true) {
         AdsTree tree;
-        tree.Root = &Engine::CreateGameObject("OrbAds");
-        if (withFacade) {
-            tree.Facade = &tree.Root->AddComponent<OrbAds::AdsManager>();
-        }
-        tree.Loader = &Child(tree, "AdsConfigLoader").AddComponent<OrbAds::AdsConfigLoader>();
-        tree.Loader->adsConfigAndroid = std::make_shared<OrbAds::AdsConfigAndroid>();
-        tree.Loader->adsConfigIOS = std::make_shared<OrbAds::AdsConfigIOS>();
-        tree.Admob = &Child(tree, "GoogleAdsManager").AddComponent<ScriptedGoogleAds>();
-        tree.LevelPlay = &Child(tree, "LevelPlayAdsManager").AddComponent<ScriptedLevelPlayAds>();
-        tree.Max = &Child(tree, "MaxAdsManager").AddComponent<ScriptedMaxAds>();
-        tree.Consent = &Child(tree, "GDPRManager").AddComponent<OrbAds::GDPRManager>();
-        tree.Analytics = &Child(tree, "OrbAnalytics").AddComponent<OrbAds::OrbAnalytics>();
-        tree.Native = &Child(tree, "NativeAdsManager").AddComponent<OrbAds::NativeAdsManager>();
+        Build(tree, withFacade);
+        return tree;
+    }
+    // The same with the real adapters over the sandbox networks, and every id set by
+    // FillTestIds.
+    SandboxAdsTree BuildSandboxAdsTree(bool withFacade = true) {
+        SandboxAdsTree tree;
+        Build(tree, withFacade);
+        FillTestIds(*tree.Loader->adsConfigAndroid);
         return tree;
     }
 
 private:
-    static Engine::GameObject& Child(AdsTree& tree, const char* name) {
+    template <class Tree>
+    static void Build(Tree& tree, bool withFacade) {
+        tree.Root = &Engine::CreateGameObject("OrbAds");
+        if (withFacade) {
+            tree.Facade = &tree.Root->template AddComponent<OrbAds::AdsManager>();
+        }
+        tree.Loader = &Child(tree, "AdsConfigLoader").template AddComponent<OrbAds::AdsConfigLoader>();
+        tree.Loader->adsConfigAndroid = std::make_shared<OrbAds::AdsConfigAndroid>();
+        tree.Loader->adsConfigIOS = std::make_shared<OrbAds::AdsConfigIOS>();
+        tree.Admob = &Child(tree, "GoogleAdsManager")
+                           .template AddComponent<std::remove_pointer_t<decltype(tree.Admob)>>();
+        tree.LevelPlay =
+            &Child(tree, "LevelPlayAdsManager")
+                 .template AddComponent<std::remove_pointer_t<decltype(tree.LevelPlay)>>();
+        tree.Max = &Child(tree, "MaxAdsManager")
+                         .template AddComponent<std::remove_pointer_t<decltype(tree.Max)>>();
+        tree.Consent = &Child(tree, "GDPRManager").template AddComponent<OrbAds::GDPRManager>();
+        tree.Analytics = &Child(tree, "OrbAnalytics").template AddComponent<OrbAds::OrbAnalytics>();
+        tree.Native =
+            &Child(tree, "NativeAdsManager").template AddComponent<OrbAds::NativeAdsManager>();
+    }
+    template <class Tree>
+    static Engine::GameObject& Child(Tree& tree, const char* name) {
         return Engine::CreateGameObject(name, tree.Root);
     }
 };
