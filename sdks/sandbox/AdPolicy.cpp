@@ -79,8 +79,8 @@ AdPolicy AdPolicy::ForUnit(const nlohmann::json& networkSection, AdKind kind,
     if (auto found = networkSection.find(AdKindName(kind)); found != networkSection.end()) {
         policy = Read(*found, policy);
     }
-    if (auto units = networkSection.find("units"); units != networkSection.end() &&
-                                                   units->is_object() && !unit.empty()) {
+    if (auto units = networkSection.find("units");
+        units != networkSection.end() && units->is_object() && !unit.empty()) {
         if (auto entries = units->find(unit); entries != units->end()) {
             policy = Read(*entries, policy);
         }

@@ -73,9 +73,8 @@ AdPolicy SandboxAdNetwork::Policy(AdKind kind, const std::string& unit) const {
 }
 
 std::optional<LoadOutcome> SandboxAdNetwork::TakeForced(AdKind kind, const std::string& unit) {
-    auto byUnit = std::find_if(_forcedLoads.begin(), _forcedLoads.end(), [&](const Forced& f) {
-        return !f.Unit.empty() && f.Unit == unit;
-    });
+    auto byUnit = std::find_if(_forcedLoads.begin(), _forcedLoads.end(),
+                               [&](const Forced& f) { return !f.Unit.empty() && f.Unit == unit; });
     if (byUnit == _forcedLoads.end()) {
         byUnit = std::find_if(_forcedLoads.begin(), _forcedLoads.end(),
                               [&](const Forced& f) { return f.Kind == kind; });
@@ -88,8 +87,7 @@ std::optional<LoadOutcome> SandboxAdNetwork::TakeForced(AdKind kind, const std::
     return outcome;
 }
 
-SandboxAdNetwork::LoadDecision SandboxAdNetwork::DecideLoad(AdKind kind,
-                                                            const std::string& unit) {
+SandboxAdNetwork::LoadDecision SandboxAdNetwork::DecideLoad(AdKind kind, const std::string& unit) {
     auto counted = std::find_if(_loadRequests.begin(), _loadRequests.end(),
                                 [kind](const auto& entry) { return entry.first == kind; });
     if (counted == _loadRequests.end()) {
@@ -106,8 +104,8 @@ SandboxAdNetwork::LoadDecision SandboxAdNetwork::DecideLoad(AdKind kind,
     if (std::optional<LoadOutcome> forced = TakeForced(kind, unit)) {
         decision.Outcome = *forced;
     } else if (!_runtime.GetDevice().IsInternetReachable()) {
-        decision.Outcome = LoadOutcome::Failed(policy.NetworkError.Code,
-                                               policy.NetworkError.Message);
+        decision.Outcome =
+            LoadOutcome::Failed(policy.NetworkError.Code, policy.NetworkError.Message);
     } else {
         decision.Outcome = filled ? LoadOutcome::Filled() : LoadOutcome::NoFill();
     }
@@ -136,9 +134,8 @@ void SandboxAdNetwork::TraceAd(std::optional<AdKind> kind, std::string_view what
     if (!_runtime.GetTrace().HasSinks()) {
         return;
     }
-    nlohmann::ordered_json fields = {{"network", _name},
-                                     {"format", kind ? AdKindName(*kind) : ""},
-                                     {"what", what}};
+    nlohmann::ordered_json fields = {
+        {"network", _name}, {"format", kind ? AdKindName(*kind) : ""}, {"what", what}};
     if (!unit.empty()) {
         fields["unit"] = unit;
     }

@@ -20,7 +20,16 @@ namespace Sdks {
 class SandboxAdNetwork;
 
 // Where a banner view sits on the screen.
-enum class ViewPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center, CenterLeft };
+enum class ViewPosition {
+    Top,
+    Bottom,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+    Center,
+    CenterLeft
+};
 // "top", "bottom", "topLeft", "topRight", "bottomLeft", "bottomRight", "center", "centerLeft".
 const char* ViewPositionName(ViewPosition position);
 

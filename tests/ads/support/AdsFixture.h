@@ -77,16 +77,17 @@ private:
         if (withFacade) {
             tree.Facade = &tree.Root->template AddComponent<OrbAds::AdsManager>();
         }
-        tree.Loader = &Child(tree, "AdsConfigLoader").template AddComponent<OrbAds::AdsConfigLoader>();
+        tree.Loader =
+            &Child(tree, "AdsConfigLoader").template AddComponent<OrbAds::AdsConfigLoader>();
         tree.Loader->adsConfigAndroid = std::make_shared<OrbAds::AdsConfigAndroid>();
         tree.Loader->adsConfigIOS = std::make_shared<OrbAds::AdsConfigIOS>();
         tree.Admob = &Child(tree, "GoogleAdsManager")
-                           .template AddComponent<std::remove_pointer_t<decltype(tree.Admob)>>();
+                          .template AddComponent<std::remove_pointer_t<decltype(tree.Admob)>>();
         tree.LevelPlay =
             &Child(tree, "LevelPlayAdsManager")
                  .template AddComponent<std::remove_pointer_t<decltype(tree.LevelPlay)>>();
         tree.Max = &Child(tree, "MaxAdsManager")
-                         .template AddComponent<std::remove_pointer_t<decltype(tree.Max)>>();
+                        .template AddComponent<std::remove_pointer_t<decltype(tree.Max)>>();
         tree.Consent = &Child(tree, "GDPRManager").template AddComponent<OrbAds::GDPRManager>();
         tree.Analytics = &Child(tree, "OrbAnalytics").template AddComponent<OrbAds::OrbAnalytics>();
         tree.Native =
