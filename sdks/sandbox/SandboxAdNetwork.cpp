@@ -126,6 +126,10 @@ std::optional<SandboxError> SandboxAdNetwork::DecideShow(AdKind kind, const std:
     if (fails) {
         return policy.ShowError;
     }
+    // The platform puts one full-screen ad on screen at a time, whichever network shows it.
+    if (IsFullScreen(kind) && _stage->ShowingCount() > 0) {
+        return SandboxError{policy.ShowError.Code, "Another full-screen ad is already showing."};
+    }
     return std::nullopt;
 }
 

@@ -62,7 +62,8 @@ protected:
     // Counts the request, then decides: a forced outcome first, then a network error while the
     // device is offline, then the policy's fill rate.
     LoadDecision DecideLoad(AdKind kind, const std::string& unit);
-    // The error when this show fails: forced, else drawn from the policy's failure rate.
+    // The error when this show fails: forced, else drawn from the policy's failure rate, else
+    // because another full-screen ad is already on screen.
     std::optional<SandboxError> DecideShow(AdKind kind, const std::string& unit);
 
     // Any thread.

@@ -132,6 +132,13 @@ TEST_F(SandboxAdNetworkTest, AShowFailsWhenForcedOrAtTheFailureRate) {
     EXPECT_FALSE(Network->ShowFails(AdKind::Interstitial));
     Profile().Set("bare", "rewarded", "showFailure", 1);
     EXPECT_TRUE(Network->ShowFails(AdKind::Rewarded));
+
+    // One full-screen ad at a time; banner views are not held back by it.
+    Network->Show(AdKind::Interstitial, {});
+    EXPECT_TRUE(Network->ShowFails(AdKind::AppOpen));
+    EXPECT_FALSE(Network->ShowFails(AdKind::Banner));
+    Stage().CloseTop();
+    EXPECT_FALSE(Network->ShowFails(AdKind::AppOpen));
 }
 
 TEST_F(SandboxAdNetworkTest, AFullScreenAdTakesTheFocusAndEndsAfterItsDurationWithItsReward) {
