@@ -49,8 +49,14 @@ TEST_F(AdsSessionTest, ALaunchCountsItselfGathersConsentAndRunsTheStartSequence)
     Launch(12);
 
     EXPECT_THAT(Errors(), ElementsAre());
-    // The networks answer nothing yet, so the start sequence's app-open request finds none.
-    EXPECT_THAT(Events(), ElementsAre("Session_1", "AppOpen_Failed"));
+    // The game's sandbox profile (seeded) fills the first banner and the app-open ad, which the
+    // start sequence then shows.
+    EXPECT_THAT(Events(), ElementsAre("Session_1", "ad_impression_ADMOB_Banner",
+                                      "ad_impression_ADMOB_AppOpen", "ADMOB_AppOpen_Shown"));
+    const auto* ad = Driver().Presenter().TopOpen({Engine::OverlayKind::FullScreenAd});
+    ASSERT_NE(ad, nullptr);
+    EXPECT_EQ(ad->Content.Details["network"], "admob");
+    EXPECT_EQ(ad->Content.Details["format"], "appOpen");
     EXPECT_FALSE(Driver().TraceRecords().OfKind("consent").empty());
     Engine::Prefs& prefs = Runtime().GetPrefs();
     EXPECT_EQ(prefs.GetInt("Session"), 1);
