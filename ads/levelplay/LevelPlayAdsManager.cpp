@@ -95,15 +95,9 @@ void LevelPlayAdsManager::Resubscribe(Sdks::SdkEvent<Args...>& event, Handler ke
     Subscribe(event, key, handler);
 }
 
-void LevelPlayAdsManager::SubscribeBannerHandlers(bool resubscribe) {
+void LevelPlayAdsManager::ResubscribeBannerHandlers() {
     auto& sdk = Sdk();
-    auto add = [this, resubscribe](auto& event, Handler key, auto handler) {
-        if (resubscribe) {
-            Resubscribe(event, key, handler);
-        } else {
-            Subscribe(event, key, handler);
-        }
-    };
+    auto add = [this](auto& event, Handler key, auto handler) { Resubscribe(event, key, handler); };
     add(sdk.BannerAdLoaded, Handler::BannerLoaded, &LevelPlayAdsManager::BannerOnAdLoadedEvent);
     add(sdk.BannerAdLoadFailed, Handler::BannerLoadFailed,
         &LevelPlayAdsManager::BannerOnAdLoadFailedEvent);
@@ -162,14 +156,16 @@ void LevelPlayAdsManager::ResubscribeRewardedHandlers() {
 void LevelPlayAdsManager::Init() {
     auto& sdk = Sdk();
     sdk.SetMetaData(TestSuiteMetaDataKey, TestSuiteMetaDataValue);
-    Subscribe(sdk.SdkInitializationCompleted, Handler::SdkInitialized,
-              &LevelPlayAdsManager::SdkInitializationCompletedEvent);
+    // Init runs again whenever consent is settled anew (the privacy options form); its handlers
+    // are replaced rather than added again, so no event is handled twice.
+    Resubscribe(sdk.SdkInitializationCompleted, Handler::SdkInitialized,
+                &LevelPlayAdsManager::SdkInitializationCompletedEvent);
     sdk.ValidateIntegration();
     // Passed unchanged: the SDK answers for a missing or empty key.
     sdk.Init(ads ? IdText(ads->LevelPlayKey) : std::string());
-    SubscribeBannerHandlers(false);
-    Subscribe(sdk.ImpressionDataReady, Handler::Impression,
-              &LevelPlayAdsManager::ImpressionSuccessEvent);
+    ResubscribeBannerHandlers();
+    Resubscribe(sdk.ImpressionDataReady, Handler::Impression,
+                &LevelPlayAdsManager::ImpressionSuccessEvent);
     sdk.SetPauseGame(true);
 }
 
@@ -219,7 +215,7 @@ void LevelPlayAdsManager::ShowBanner() {
         return;
     }
     HideBanner();
-    SubscribeBannerHandlers(true);
+    ResubscribeBannerHandlers();
     Resubscribe(Sdk().ImpressionDataReady, Handler::Impression,
                 &LevelPlayAdsManager::ImpressionSuccessEvent);
 

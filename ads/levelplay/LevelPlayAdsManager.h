@@ -104,7 +104,7 @@ private:
                      void (LevelPlayAdsManager::*handler)(Args...));
     Sdks::HandlerKey Key(Handler handler) const { return {this, static_cast<int>(handler)}; }
 
-    void SubscribeBannerHandlers(bool resubscribe);
+    void ResubscribeBannerHandlers();
     void ResubscribeInterstitialHandlers();
     void ResubscribeRewardedHandlers();
     // "LogTag + text" through Logger.

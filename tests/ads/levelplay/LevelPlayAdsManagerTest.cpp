@@ -445,11 +445,11 @@ TEST_F(LevelPlayAdsManagerTest, RepeatedLoadsKeepEachHandlerSubscribedOnce) {
     EXPECT_THAT(TakeEvents(), ElementsAre("IS_Inter_Shown", "IS_Inter_End", "IS_Rewarded_Shown",
                                           "IS_Rewarded_End"));
 
-    // A second Init adds its handlers again, as the start-up does every time.
+    // A second Init (consent settled anew) replaces its handlers too.
     tree.LevelPlay->Init();
     tree.LevelPlay->ShowBanner();
     Driver().Advance(1.1);
-    EXPECT_THAT(TakeEvents(), ElementsAre("ad_impression_IS_Banner", "ad_impression_IS_Banner"));
+    EXPECT_THAT(TakeEvents(), ElementsAre("ad_impression_IS_Banner"));
 }
 
 TEST_F(LevelPlayAdsManagerTest, InitRunsItsStepsInOrderAndTheInitialisedSdkReloads) {
