@@ -62,14 +62,8 @@ protected:
         Sdks::AdMobAds(Runtime());
         return *Sdks::AttachedAs<Sdks::AdMob::SandboxAdMobSdk, Sdks::AdMob::AdMobSdk>(Runtime());
     }
-    Sdks::SandboxAdStage& Stage() { return Sdks::SandboxAdStage::For(Runtime()); }
     void SetPolicy(const std::string& kind, const std::string& key, nlohmann::json value) {
         Sdks::SandboxProfile::For(Runtime()).Set("admob", kind, key, std::move(value));
-    }
-    void CloseEveryAd() {
-        while (Stage().CloseTop()) {
-        }
-        Driver().Step();
     }
     // "format.what unit" of the AdMob network's trace records since the trace was cleared.
     std::vector<std::string> AdmobRecords() {

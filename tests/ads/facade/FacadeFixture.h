@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sdks/Sdks.h"
+#include "sdks/sandbox/SandboxAdStage.h"
 #include "tests/ads/support/AdsFixture.h"
 
 namespace AdsTests {
@@ -114,6 +115,15 @@ protected:
 
     static int CountOf(const std::vector<std::string>& calls, const std::string& call) {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+
+    // What the sandbox ad networks put on screen.
+    Sdks::SandboxAdStage& Stage() { return Sdks::SandboxAdStage::For(Runtime()); }
+    // Closes every full-screen ad on screen and steps a frame so their events arrive.
+    void CloseEveryAd() {
+        while (Stage().CloseTop()) {
+        }
+        Driver().Step();
     }
 
     Engine::Prefs& Prefs() { return Runtime().GetPrefs(); }

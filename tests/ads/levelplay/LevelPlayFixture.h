@@ -84,14 +84,8 @@ protected:
         return *Sdks::AttachedAs<Sdks::LevelPlay::SandboxLevelPlaySdk,
                                  Sdks::LevelPlay::LevelPlaySdk>(Runtime());
     }
-    Sdks::SandboxAdStage& Stage() { return Sdks::SandboxAdStage::For(Runtime()); }
     void SetPolicy(const char* kind, const char* key, nlohmann::json value) {
         Sdks::SandboxProfile::For(Runtime()).Set("levelplay", kind, key, std::move(value));
-    }
-    void CloseEveryAd() {
-        while (Stage().CloseTop()) {
-        }
-        Driver().Step();
     }
 
     // The adapter's messages since the log was last cleared.

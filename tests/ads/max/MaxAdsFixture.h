@@ -93,7 +93,6 @@ protected:
         Sdks::MaxAds(Runtime());
         return *Sdks::AttachedAs<Sdks::SandboxMaxSdk, Sdks::Max::MaxSdk>(Runtime());
     }
-    Sdks::SandboxAdStage& Stage() { return Sdks::SandboxAdStage::For(Runtime()); }
     void SetPolicy(const std::string& kind, const std::string& key, nlohmann::json value) {
         Sdks::SandboxProfile::For(Runtime()).Set("max", kind, key, std::move(value));
     }

@@ -39,7 +39,6 @@ protected:
         return StartSandboxAds([](SandboxAdsTree&) {});
     }
 
-    Sdks::SandboxAdStage& Stage() { return Sdks::SandboxAdStage::For(Runtime()); }
     // The sandbox network of that name ("admob", "levelplay", "max"); it exists once its
     // adapter has first used it.
     Sdks::SandboxAdNetwork& Network(const std::string& name) {
@@ -53,13 +52,6 @@ protected:
     void SetPolicy(const std::string& network, const std::string& kind, const std::string& key,
                    nlohmann::json value) {
         Sdks::SandboxProfile::For(Runtime()).Set(network, kind, key, std::move(value));
-    }
-
-    // Closes every full-screen ad on screen and steps a frame so their events arrive.
-    void CloseEveryAd() {
-        while (Stage().CloseTop()) {
-        }
-        Driver().Step();
     }
 
     // The "ad" trace records since the trace was last cleared, as "network.format.what".
