@@ -1,0 +1,26 @@
+#include "game/GameTypes.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "game/core/SceneLoadingManager.h"
+#include "game/data/GlimmoData.h"
+#include "game/hooks/WatchAdController.h"
+#include "game/icons/DragAndDropButton2D.h"
+#include "game/icons/Glimmo.h"
+#include "game/stage/GlimmoAnimationEvents.h"
+#include "game/stage/GlimmoDabu.h"
+#include "game/stage/GlimmoDabuManager.h"
+
+namespace GlimmoEncore {
+
+void RegisterGameTypes(Engine::TypeRegistry& types) {
+    types.AddDataAsset<GlimmoData>();
+    types.AddComponent<GlimmoDabu>();
+    types.AddComponent<GlimmoAnimationEvents>();
+    types.AddComponent<GlimmoDabuManager>();
+    types.AddComponent<Glimmo>();
+    types.AddComponent<DragAndDropButton2D>();
+    types.AddComponent<SceneLoadingManager>();
+    types.AddComponent<WatchAdController>();
+}
+
+}  // namespace GlimmoEncore
