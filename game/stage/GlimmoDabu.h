@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@ namespace GlimmoEncore {
 
 class Glimmo;
 class GlimmoData;
+struct GlimmoDataContainer;
 
 // One character position on the stage. Empty it shows its silhouette; with a costume on it
 // plays the character's loop, and a tap opens its settings panel (mute, solo, close).
@@ -52,6 +54,8 @@ public:
     Engine::Vector3 _originalPosition;
 
     void Reflect(Engine::Reflector& reflector) override;
+    // The operations that panel buttons and animation events call by name.
+    void DeclareMessages(Engine::MessageTable& table) override;
 
     // Takes the costume off.
     void ResetCostume();
@@ -84,6 +88,14 @@ private:
     void UpdateSpriteState();
     void GetTouchInput();
     void HandleCharacterAlignment();
+
+    void UpdateButtonVisual(const Engine::Ref<Engine::Button>& button, Engine::Color color);
+    void ResetButtonListener(const Engine::Ref<Engine::Button>& button,
+                             std::function<void()> action);
+    // The worn (or previewed) character; none while _assignedIndex names no entry.
+    const GlimmoDataContainer* AssignedCharacter() const;
+    Engine::GameObject* Visual() const;
+    void LogModeEvent(const std::string& prefix) const;
 };
 
 }  // namespace GlimmoEncore
