@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/object/Component.h"
@@ -40,6 +41,7 @@ public:
     static void SetEquipCount(int32_t value);
 
     void Reflect(Engine::Reflector& reflector) override;
+    void DeclareMessages(Engine::MessageTable& table) override;
 
     void RewardedAdsButtonSet();
     void RewardedAdUnlockGlimmo();
@@ -49,6 +51,20 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    // Gives a new object its UI rectangle: the size, centred on its anchors (the parent's
+    // centre unless given), at scale 1.
+    static Engine::RectTransform& SetupRectTransform(
+        Engine::GameObject& obj, float width, float height,
+        std::optional<Engine::Vector2> anchorMin = std::nullopt,
+        std::optional<Engine::Vector2> anchorMax = std::nullopt);
+    void CreateLockButton();
+    void CreateVideoIcon(Engine::GameObject& lockButton);
+    // False (logged) when this icon's character or the slot's parts are missing.
+    bool CanDress(const GlimmoDabu& glimmoDabu) const;
+    // Why `index` names no character of `glimmoData`; empty when it names one.
+    std::string MissingCharacter() const;
 };
 
 }  // namespace GlimmoEncore
