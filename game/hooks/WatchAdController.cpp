@@ -1,16 +1,84 @@
-// Placeholder until the stage issue fills it in; the owner replaces this file whole.
 #include "game/hooks/WatchAdController.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/reflect/Reflector.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Text.h"
+#include "game/hooks/GlimmoAdsCallManager.h"
 
 namespace GlimmoEncore {
 
-void WatchAdController::Reflect(Engine::Reflector&) {}
-void WatchAdController::InterAdsTimer() {}
+namespace {
+
+constexpr float AnnounceSeconds = 5;
+
+// A whole number of seconds as the "F0" format writes it: halves round away from zero, and a
+// value that rounds to zero reads "0", never "-0".
+std::string WholeSeconds(float seconds) {
+    double rounded = std::round(static_cast<double>(seconds));
+    if (rounded == 0) {
+        rounded = 0;
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "%.0f", rounded);
+    return text;
+}
+
+}  // namespace
+
+void WatchAdController::Reflect(Engine::Reflector& reflector) {
+    reflector.Field("isActive", isActive);
+    reflector.Field("forceAdTime", forceAdTime);
+    reflector.Field("timerPanel", timerPanel);
+    reflector.Field("timerTxt", timerTxt);
+    reflector.Field("adTimer", adTimer);
+}
+
+void WatchAdController::Start() {
+    if (!timerPanel || !timerTxt) {
+        Engine::LogWarning(GetGameObject().Path() +
+                           ": the countdown has no timer panel or text to announce the "
+                           "interstitial; it still requests it");
+    }
+    adTimer = forceAdTime;
+    if (timerPanel) {
+        timerPanel->SetActive(false);
+    }
+    isActive = true;
+}
+
+void WatchAdController::Update() {
+    if (isActive) {
+        InterAdsTimer();
+    }
+}
+
+void WatchAdController::InterAdsTimer() {
+    adTimer -= static_cast<float>(Engine::CurrentRuntime().GetTime().DeltaTime());
+    if (timerTxt) {
+        timerTxt->SetText("Advertisement Will Show in " + WholeSeconds(adTimer) + " Seconds");
+    }
+    if (timerPanel) {
+        timerPanel->SetActive(adTimer < AnnounceSeconds && isActive);
+    }
+    if (adTimer <= 0) {
+        GlimmoAdsCallManager::ShowAd();
+        adTimer = forceAdTime;
+    }
+}
+
 void WatchAdController::Activate(bool value) {
     isActive = value;
 }
-void WatchAdController::ForceTimerAd() {}
-void WatchAdController::ResetTimer() {}
-void WatchAdController::Start() {}
-void WatchAdController::Update() {}
+
+void WatchAdController::ForceTimerAd() {
+    adTimer = AnnounceSeconds;
+}
+
+void WatchAdController::ResetTimer() {
+    adTimer = forceAdTime;
+}
 
 }  // namespace GlimmoEncore
