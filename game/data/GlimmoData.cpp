@@ -147,8 +147,9 @@ void GlimmoData::Save() {
     }
     Json file = Json::object();
     file["type"] = std::string(Type().FullName);
-    for (auto& [key, value] : Engine::WriteFields(*this).items()) {
-        file[key] = value;
+    Json fields = Engine::WriteFields(*this);
+    for (auto& [key, value] : fields.items()) {
+        file[key] = std::move(value);
     }
     // Scene objects cannot be named from an asset file (its loader refuses them); the list is
     // only the source of one AssignData, so it is stored empty.
