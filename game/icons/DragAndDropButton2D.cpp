@@ -46,8 +46,6 @@ void DragAndDropButton2D::Reflect(Engine::Reflector& reflector) {
 }
 
 void DragAndDropButton2D::DeclareMessages(Engine::MessageTable& table) {
-    table.Add("HandleSuccessfulDrop", &DragAndDropButton2D::HandleSuccessfulDrop);
-    table.Add("LerpBackToOriginalPosition", &DragAndDropButton2D::LerpBackToOriginalPosition);
     table.Add("SetGridLayoutEnabled", &DragAndDropButton2D::SetGridLayoutEnabled);
 }
 

@@ -82,7 +82,6 @@ void Glimmo::Reflect(Engine::Reflector& reflector) {
 }
 
 void Glimmo::DeclareMessages(Engine::MessageTable& table) {
-    table.Add("RewardedAdsButtonSet", &Glimmo::RewardedAdsButtonSet);
     table.Add("RewardedAdUnlockGlimmo", &Glimmo::RewardedAdUnlockGlimmo);
 }
 
