@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/tween/Ease.h"
 #include "tests/game/stage/StageSlotFixture.h"
 
 namespace GameTests {
@@ -69,11 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
         AlignCase{"Neither", false, false, {0, 0, 0}, SceneScale}),
     [](const ::testing::TestParamInfo<AlignCase>& param) { return param.param.Name; });
 
-class SlotSpriteTest : public StageSlotFixture {};
+class SlotVisualTest : public StageSlotFixture {};
 
 // Each frame the slot writes its own sprite before the animation draws; with an animation that
 // draws nothing over it (the slot's animator paused here), the write shows.
-TEST_F(SlotSpriteTest, APreviewedSlotShowsItsSelectedSpriteAndAnEmptyOneItsOriginal) {
+TEST_F(SlotVisualTest, APreviewedSlotShowsItsSelectedSpriteAndAnEmptyOneItsOriginal) {
     StartStage();
     Slots[0].Animator->SetEnabled(false);
     GlimmoEncore::GlimmoDabu& dabu = *Slots[0].Dabu;
@@ -92,6 +93,24 @@ TEST_F(SlotSpriteTest, APreviewedSlotShowsItsSelectedSpriteAndAnEmptyOneItsOrigi
     dabu.isEquipped = true;
     Driver().Step();
     EXPECT_EQ(Slots[0].Renderer->GetSprite(), dabu.originalSprite);
+}
+
+// The grow tween drives the visual's scale after the slot's own per-frame write, so what the
+// frame ends with is the tween's value.
+TEST_F(SlotVisualTest, TheGrowTweenEasesFromNothingToFullSizeAndEndsAtNothing) {
+    StartStage();
+    Engine::Transform& visual = Slots[0].Visual->GetTransform();
+    Slots[0].Dabu->SetTween();
+    EXPECT_EQ(visual.LocalScale, Engine::Vector3::Zero());
+
+    Driver().StepFrames(15);
+    const float quarter = Engine::Evaluate(Engine::Ease::OutQuint, 0.25f);
+    EXPECT_NEAR(visual.LocalScale.X, quarter, 1e-4);
+    EXPECT_NEAR(visual.LocalScale.Y, quarter, 1e-4);
+    EXPECT_GT(quarter, 0.7f);  // quintic ease-out: most of the way in the first quarter
+
+    Driver().StepFrames(45);
+    EXPECT_EQ(visual.LocalScale, Engine::Vector3::Zero());
 }
 
 }  // namespace
