@@ -239,7 +239,8 @@ void Animator::ShowCurrentFrame() {
         }
     }
     const std::shared_ptr<Sprite>& sprite = _state->FrameAt(CurrentStateTime()).Sprite;
-    if (renderer->GetSprite() != sprite) {
+    // A frame without a sprite leaves the one shown to whoever set it.
+    if (sprite && renderer->GetSprite() != sprite) {
         renderer->SetSprite(sprite);
     }
 }

@@ -178,9 +178,11 @@ private:
                 spriteName = item.get<std::string>();
             } else if (item.is_object()) {
                 CheckMembers(item, framePath, {"sprite", "duration"});
-                spriteName = Text(item, "sprite", framePath);
-                if (!spriteName && !item.contains("sprite")) {
-                    Fail(framePath, "a frame needs a \"sprite\"");
+                auto sprite = item.find("sprite");
+                if (sprite == item.end()) {
+                    Fail(framePath, "a frame needs a \"sprite\" (null for none)");
+                } else if (!sprite->is_null()) {
+                    spriteName = Text(item, "sprite", framePath);
                 }
                 duration = Number(item, "duration", framePath);
                 if (duration && !(*duration > 0)) {

@@ -25,6 +25,8 @@ class ContentErrors;
 // - "states": at least one, each with a unique, non-empty "name".
 // - "defaultState": the state an animator starts in; the first listed when absent.
 // - "frames": at least one; a sprite name (loaded as a Sprite), or {"sprite", "duration"}.
+//   A frame whose "sprite" is null shows nothing of its own: whatever sprite the renderer has
+//   (set by code, or by the state before) stays, as for an entrance that only times events.
 //   A frame without a duration lasts 1 / "frameRate" seconds, so a state of plain names is
 //   evenly spread; durations are positive.
 // - "length": seconds, positive; the frames' total when absent, and never shorter than it (the

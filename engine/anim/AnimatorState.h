@@ -10,7 +10,8 @@ namespace Engine {
 
 class Sprite;
 
-// One picture of a state, shown from Start for Duration seconds of the state's time.
+// One picture of a state, shown from Start for Duration seconds of the state's time; a frame
+// without a sprite leaves the renderer's sprite as it is.
 struct AnimationFrame {
     std::shared_ptr<Engine::Sprite> Sprite;
     double Start = 0;

@@ -196,6 +196,24 @@ TEST_F(AnimatorTest, TheAnimationsSpriteWinsOverOneWrittenInUpdateWhileItIsEnabl
     EXPECT_THAT(Arguments(TakeEvents()), ElementsAre("half")) << "it goes on where it stood";
 }
 
+TEST_F(AnimatorTest, AFrameWithoutASpriteLeavesTheSpriteToWhoeverWroteIt) {
+    WriteController("Entrance", Json::parse(R"({"states": [
+        {"name": "Appear", "length": 0.5, "frames": [{"sprite": null, "duration": 0.5}],
+         "events": [{"time": 0.25, "function": "Beat", "argument": "popped"}]},
+        {"name": "Loop1", "loop": true, "frameRate": 4, "frames": ["A", "B", "C", "D"]}]})"));
+    Engine::Animator& animator = Animated("Entrance");
+    auto& writer = animator.GetGameObject().AddComponent<SpriteWriter>();
+    writer.Written = SpriteNamed("D");
+    Driver().Step(0.3);
+    EXPECT_EQ(Shown(animator.GetGameObject()), "D");
+    EXPECT_THAT(Arguments(TakeEvents()), ElementsAre("popped"));
+
+    animator.CrossFade("Loop1", 0);
+    Driver().Step(0.25);
+    EXPECT_EQ(Shown(animator.GetGameObject()), "B");
+    EXPECT_EQ(Complaints(), "");
+}
+
 TEST_F(AnimatorTest, AHandlerThatChangesTheStateEndsThatFramesEvents) {
     WriteController("Other", Json::parse(R"({"states": [{"name": "Solo", "frameRate": 1,
         "frames": ["D"], "events": [{"time": 0, "function": "Beat", "argument": "solo"}]}]})"));
