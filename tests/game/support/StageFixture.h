@@ -9,7 +9,9 @@
 //   anim      "Slot": "Appear" and "Appear2", each 0.5 s showing "Silhouette", not looping;
 //             "Char0" ...: "Loop1" (2 s, looping, shows the character's sprite, events
 //             "PlaySound_1" at 0 and "PlaySound_2" at 1 s) and "Idle" (1 s, looping, the same
-//             sprite)
+//             sprite). Every state of this engine sets its sprite on every frame, a finished
+//             one too, so under the slot controller a previewed slot shows "Silhouette", not
+//             "Selected".
 //   audio     "Sound0" ... one per character: +1.0 at sample 0, then 0.25 s of silence, 48 kHz;
 //             "Sound2_0", "Sound2_2" ... for the characters of even index (sound2): -1.0 at
 //             sample 0, then silence. Characters of odd index have no sound2.
