@@ -106,6 +106,8 @@ TEST_F(DragAndDropTest, ReleaseOverEmptySpaceGlidesHomeAndLeavesTheSlotPreviewed
     EXPECT_EQ(LocalPosition(0), home);
     EXPECT_FALSE(Icons[0].Drag->shouldLerpBack);
     EXPECT_TRUE(Slots[0].Dabu->isExposed);
+    // The previewed slot shows its selected sprite.
+    EXPECT_EQ(Slots[0].Renderer->GetSprite(), Slots[0].Dabu->selectedSprite);
     EXPECT_EQ(GlimmoEncore::Glimmo::EquipCount(), 0);
 }
 

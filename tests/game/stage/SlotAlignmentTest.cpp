@@ -72,11 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SlotVisualTest : public StageSlotFixture {};
 
-// Each frame the slot writes its own sprite before the animation draws; with an animation that
-// draws nothing over it (the slot's animator paused here), the write shows.
+// Each frame the slot writes its own sprite before the animation draws; the slot's entrance
+// states draw no sprite of their own, so the write shows.
 TEST_F(SlotVisualTest, APreviewedSlotShowsItsSelectedSpriteAndAnEmptyOneItsOriginal) {
     StartStage();
-    Slots[0].Animator->SetEnabled(false);
     GlimmoEncore::GlimmoDabu& dabu = *Slots[0].Dabu;
     ASSERT_EQ(dabu.originalSprite->Name(), "Silhouette");
 

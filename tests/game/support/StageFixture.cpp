@@ -103,11 +103,15 @@ void StageFixture::WriteContent() {
     }
     Json slot = {
         {"defaultState", "Appear"},
-        {"states",
-         Json::array({
-             {{"name", "Appear"}, {"length", 0.5}, {"frames", {"Silhouette"}}, {"frameRate", 2}},
-             {{"name", "Appear2"}, {"length", 0.5}, {"frames", {"Silhouette"}}, {"frameRate", 2}},
-         })}};
+        {"states", Json::array({
+                       // The entrances show no sprite of their own: the slot's sprite rule shows.
+                       {{"name", "Appear"},
+                        {"length", 0.5},
+                        {"frames", Json::array({{{"sprite", nullptr}, {"duration", 0.5}}})}},
+                       {{"name", "Appear2"},
+                        {"length", 0.5},
+                        {"frames", Json::array({{{"sprite", nullptr}, {"duration", 0.5}}})}},
+                   })}};
     Content.Write("anim/Slot.controller.json", slot.dump(2));
 
     Json characters = Json::array();

@@ -6,12 +6,11 @@
 // Content (in the test's content folder, written before the engine starts):
 //   sprites   "Silhouette" (an empty slot), "Selected" (a previewed slot), "Char0" ... one per
 //             character, "video-icon" (the lock badge), "Panel" (UI backgrounds)
-//   anim      "Slot": "Appear" and "Appear2", each 0.5 s showing "Silhouette", not looping;
+//   anim      "Slot": "Appear" and "Appear2", each 0.5 s, not looping, with no sprite of their
+//             own (frames with a null sprite), so the slot's sprite rule shows through;
 //             "Char0" ...: "Loop1" (2 s, looping, shows the character's sprite, events
 //             "PlaySound_1" at 0 and "PlaySound_2" at 1 s) and "Idle" (1 s, looping, the same
-//             sprite). Every state of this engine sets its sprite on every frame, a finished
-//             one too, so under the slot controller a previewed slot shows "Silhouette", not
-//             "Selected".
+//             sprite), which set the sprite on every frame.
 //   audio     "Sound0" ... one per character: +1.0 at sample 0, then 0.25 s of silence, 48 kHz;
 //             "Sound2_0", "Sound2_2" ... for the characters of even index (sound2): -1.0 at
 //             sample 0, then silence. Characters of odd index have no sound2.
