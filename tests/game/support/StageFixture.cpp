@@ -1,10 +1,12 @@
 #include "tests/game/support/StageFixture.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
 #include "ads/analytics/OrbAnalytics.h"
+#include "ads/bootstrap/AdsLoader.h"
 #include "ads/facade/AdsManager.h"
 #include "engine/audio/AudioSink.h"
 #include "engine/audio/AudioSystem.h"
@@ -161,6 +163,15 @@ void StageFixture::WriteContent() {
 void StageFixture::BuildStage() {
     ASSERT_GE(Options.Characters, Options.Icons) << "every icon needs a character";
     WriteContent();
+    if (Options.WholeAdsPackage) {
+        // Before the first data asset is looked up, which indexes the assets folder.
+        for (const char* folder : {"templates", "assets/ads", "text", "sandbox"}) {
+            std::filesystem::copy(std::filesystem::path(GLIMMO_CONTENT_DIR) / folder,
+                                  Content.Path / folder,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        }
+    }
     _data = Runtime().GetResources().Load<GlimmoEncore::GlimmoData>("StageData");
     ASSERT_TRUE(_data) << "the stage's character data did not load";
 
@@ -323,6 +334,10 @@ void StageFixture::BuildLoader() {
 }
 
 void StageFixture::BuildAds() {
+    if (Options.WholeAdsPackage) {
+        OrbAds::AdsLoader::OnRuntimeInitialized();
+        return;
+    }
     // The facade answers requests, but its start sequence (consent, banners, app-open ads)
     // needs the whole ads tree, so it stays disabled; it keeps its object across loads as its
     // start would have.
@@ -445,6 +460,12 @@ std::vector<int64_t> StageFixture::SlotOnsets(int slot) const {
 
 int64_t StageFixture::NowFrame() {
     return Runtime().GetAudio().EventFrame();
+}
+
+bool StageFixture::AdsPackageReady() {
+    Ads = OrbAds::AdsManager::Instance();
+    Analytics = OrbAds::OrbAnalytics::Instance();
+    return Ads && Analytics;
 }
 
 }  // namespace GameTests

@@ -37,7 +37,10 @@
 //   SceneLoader       Canvas, SceneLoadingManager; its child "LoadPanel" is the loading panel
 //   OrbAds            persistent; AdsManager (disabled: its start sequence needs the whole ads
 //                     tree; its requests work, with no network behind them); child
-//                     "Analytics": OrbAnalytics
+//                     "Analytics": OrbAnalytics. With Options.WholeAdsPackage, the ads
+//                     bootstrap instead builds the real tree over the sandbox networks, from
+//                     the game's ads content copied into the test's content folder; Ads and
+//                     Analytics are set once the tree exists (AdsPackageReady()).
 //
 // Sound: each slot's source has the volume 4^-(k+1), so the mix at any sample is the sum of
 // +-4^-(k+1) over the slots whose clip started there, and Onsets() tells the slots apart (the
@@ -85,6 +88,9 @@ struct StageOptions {
     // At least Icons.
     int Characters = 5;
     GlimmoEncore::Modes Mode = GlimmoEncore::Modes::Mode1;
+    // The whole ads package, as the game starts it (the bootstrap over the game's own ads
+    // content and sandbox profile), instead of a facade with no networks behind it.
+    bool WholeAdsPackage = false;
 };
 
 // One slot of the stage and the parts a test reaches for.
@@ -170,6 +176,9 @@ protected:
 
     // Writes a scene with one root object of that name, which a scene load can reach.
     void WriteScene(const std::string& name);
+    // With Options.WholeAdsPackage: binds Ads and Analytics once the bootstrap has built the
+    // tree; false while it has not.
+    bool AdsPackageReady();
 
     StageOptions Options;
     std::vector<StageSlot> Slots;
