@@ -228,6 +228,12 @@ private:
     // A new view for the unit; none when the banner type asks for no banner.
     std::shared_ptr<Sdks::AdMob::BannerView> CreateBanner(const std::string& unit) const;
     std::shared_ptr<Sdks::AdMob::BannerView> CreateNativeBanner(const std::string& unit) const;
+    // Replaces the held view of its kind with a new one for the unit and loads it; a load
+    // failure goes to `onFailed` (the next link of the chain).
+    void LoadBannerView(const std::string& unit,
+                        void (GoogleAdsManager::*onFailed)(const AdError&));
+    void LoadNativeView(const std::string& unit,
+                        void (GoogleAdsManager::*onFailed)(const AdError&));
     Engine::Routine OnBannerFailed();
     Engine::Routine OnNativeFailed();
     void OnBannerLoaded();

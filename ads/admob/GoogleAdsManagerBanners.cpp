@@ -44,16 +44,7 @@ void GoogleAdsManager::RequestBanner() {
         return;
     }
     ClearMemory();
-    DestroyBanner();
-    bannerView = CreateBanner(unit);
-    if (!bannerView) {
-        return;
-    }
-    Subscribe(bannerView, &GoogleAdsManager::bannerView,
-              {&GoogleAdsManager::OnBannerLoaded, &GoogleAdsManager::OnFirstBannerLoadFailed,
-               &GoogleAdsManager::OnViewOpened, &GoogleAdsManager::OnViewClosed,
-               &GoogleAdsManager::OnViewPaid});
-    bannerView->LoadAd(CreateAdRequest());
+    LoadBannerView(unit, &GoogleAdsManager::OnFirstBannerLoadFailed);
 }
 
 void GoogleAdsManager::RequestSecondBanner() {
@@ -65,15 +56,19 @@ void GoogleAdsManager::RequestSecondBanner() {
         StartRoutine(OnBannerFailed());
         return;
     }
+    LoadBannerView(unit, &GoogleAdsManager::OnSecondBannerLoadFailed);
+}
+
+void GoogleAdsManager::LoadBannerView(const std::string& unit,
+                                      void (GoogleAdsManager::*onFailed)(const AdError&)) {
     DestroyBanner();
     bannerView = CreateBanner(unit);
     if (!bannerView) {
         return;
     }
     Subscribe(bannerView, &GoogleAdsManager::bannerView,
-              {&GoogleAdsManager::OnBannerLoaded, &GoogleAdsManager::OnSecondBannerLoadFailed,
-               &GoogleAdsManager::OnViewOpened, &GoogleAdsManager::OnViewClosed,
-               &GoogleAdsManager::OnViewPaid});
+              {&GoogleAdsManager::OnBannerLoaded, onFailed, &GoogleAdsManager::OnViewOpened,
+               &GoogleAdsManager::OnViewClosed, &GoogleAdsManager::OnViewPaid});
     bannerView->LoadAd(CreateAdRequest());
 }
 
@@ -173,13 +168,7 @@ void GoogleAdsManager::RequestNativeBanner() {
         StartRoutine(OnNativeFailed());
         return;
     }
-    DestroyNativeBanner();
-    nativeBanner = CreateNativeBanner(unit);
-    Subscribe(nativeBanner, &GoogleAdsManager::nativeBanner,
-              {&GoogleAdsManager::OnNativeLoaded, &GoogleAdsManager::OnFirstNativeLoadFailed,
-               &GoogleAdsManager::OnViewOpened, &GoogleAdsManager::OnViewClosed,
-               &GoogleAdsManager::OnViewPaid});
-    nativeBanner->LoadAd(CreateAdRequest());
+    LoadNativeView(unit, &GoogleAdsManager::OnFirstNativeLoadFailed);
 }
 
 void GoogleAdsManager::RequestSecondNativeBanner() {
@@ -191,12 +180,16 @@ void GoogleAdsManager::RequestSecondNativeBanner() {
         StartRoutine(OnNativeFailed());
         return;
     }
+    LoadNativeView(unit, &GoogleAdsManager::OnSecondNativeLoadFailed);
+}
+
+void GoogleAdsManager::LoadNativeView(const std::string& unit,
+                                      void (GoogleAdsManager::*onFailed)(const AdError&)) {
     DestroyNativeBanner();
     nativeBanner = CreateNativeBanner(unit);
     Subscribe(nativeBanner, &GoogleAdsManager::nativeBanner,
-              {&GoogleAdsManager::OnNativeLoaded, &GoogleAdsManager::OnSecondNativeLoadFailed,
-               &GoogleAdsManager::OnViewOpened, &GoogleAdsManager::OnViewClosed,
-               &GoogleAdsManager::OnViewPaid});
+              {&GoogleAdsManager::OnNativeLoaded, onFailed, &GoogleAdsManager::OnViewOpened,
+               &GoogleAdsManager::OnViewClosed, &GoogleAdsManager::OnViewPaid});
     nativeBanner->LoadAd(CreateAdRequest());
 }
 

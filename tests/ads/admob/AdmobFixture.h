@@ -40,18 +40,10 @@ protected:
     // scripted networks start empty afterwards.
     template <class Prepare>
     AdmobTree StartAdmob(Prepare&& prepare) {
-        Consent = std::make_shared<HeldConsent>();
-        Sdks::Attach<Sdks::ConsentSdk>(Runtime(), Consent);
+        HoldConsent();
         AdmobTree tree = BuildTree();
         prepare(tree);
-        Driver().Advance(1.2);
-        Consent->Answer();
-        Driver().Advance(12);
-        CloseEveryAd();
-        Driver().Advance(3);
-        Driver().TraceRecords().Clear();
-        Driver().Log().Clear();
-        TakeNetworkCalls();
+        RunStartSequenceAndSettle();
         return tree;
     }
     AdmobTree StartAdmob() {

@@ -117,6 +117,25 @@ protected:
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
 
+    // Consent that answers only when the test says so, for a start sequence to come.
+    void HoldConsent() {
+        Consent = std::make_shared<HeldConsent>();
+        Sdks::Attach<Sdks::ConsentSdk>(Runtime(), Consent);
+    }
+    // Runs the facade's start sequence to its end with consent answered at once, closes every
+    // full-screen ad it left up, and lets the preload pass that follows run. The trace, the log
+    // and the journal of the scripted networks start empty afterwards.
+    void RunStartSequenceAndSettle() {
+        Driver().Advance(1.2);
+        Consent->Answer();
+        Driver().Advance(12);
+        CloseEveryAd();
+        Driver().Advance(3);
+        Driver().TraceRecords().Clear();
+        Driver().Log().Clear();
+        TakeNetworkCalls();
+    }
+
     // What the sandbox ad networks put on screen.
     Sdks::SandboxAdStage& Stage() { return Sdks::SandboxAdStage::For(Runtime()); }
     // Closes every full-screen ad on screen and steps a frame so their events arrive.

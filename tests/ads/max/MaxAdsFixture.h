@@ -49,20 +49,11 @@ protected:
     // journal start empty.
     template <class Prepare>
     MaxTree StartMax(Prepare&& prepare) {
-        Consent = std::make_shared<HeldConsent>();
-        Sdks::Attach<Sdks::ConsentSdk>(Runtime(), Consent);
+        HoldConsent();
         MaxTree tree = BuildMaxTree();
         tree.Facade->AssignOrder();
         prepare(tree);
-        Driver().Advance(1.2);
-        Consent->Answer();
-        Driver().Advance(12);
-        while (Stage().CloseTop()) {
-        }
-        Driver().Advance(3);
-        Driver().TraceRecords().Clear();
-        Driver().Log().Clear();
-        TakeNetworkCalls();
+        RunStartSequenceAndSettle();
         return tree;
     }
     MaxTree StartMax() {

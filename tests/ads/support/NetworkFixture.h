@@ -21,18 +21,11 @@ protected:
     // is closed, the preload pass that follows has run, and the trace starts empty.
     template <class Prepare>
     SandboxAdsTree StartSandboxAds(Prepare&& prepare) {
-        Consent = std::make_shared<HeldConsent>();
-        Sdks::Attach<Sdks::ConsentSdk>(Runtime(), Consent);
+        HoldConsent();
         SandboxAdsTree tree = BuildSandboxAdsTree();
         tree.Facade->AssignOrder();
         prepare(tree);
-        Driver().Advance(1.2);
-        Consent->Answer();
-        Driver().Advance(12);
-        CloseEveryAd();
-        Driver().Advance(3);
-        Driver().TraceRecords().Clear();
-        Driver().Log().Clear();
+        RunStartSequenceAndSettle();
         return tree;
     }
     SandboxAdsTree StartSandboxAds() {
