@@ -15,6 +15,10 @@
 #include "ads/levelplay/LevelPlayAdsManager.h"
 #include "ads/links/PopupView.h"
 #include "ads/max/MaxAdsManager.h"
+#include "ads/notifications/AppNotification.h"
+#include "ads/notifications/AppNotifications.h"
+#include "ads/notifications/NotificationController.h"
+#include "ads/testpanel/TestAdsScript.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace OrbAds {
@@ -36,6 +40,10 @@ void RegisterAdsTypes(Engine::TypeRegistry& types) {
     types.AddComponent<AppstoreHandler>();
     types.AddComponent<AppTracking>();
     types.AddComponent<PopupView>();
+    types.AddDataAsset<AppNotifications>();
+    types.AddComponent<AppNotification>();
+    types.AddComponent<NotificationController>();
+    types.AddComponent<TestAdsScript>();
 }
 
 }  // namespace OrbAds

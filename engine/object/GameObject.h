@@ -77,6 +77,14 @@ public:
         }
         return nullptr;
     }
+    // The first component of type T, added when there is none.
+    template <class T>
+    T& GetOrAddComponent() {
+        if (T* found = GetComponent<T>()) {
+            return *found;
+        }
+        return AddComponent<T>();
+    }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> result;

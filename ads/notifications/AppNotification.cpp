@@ -1,0 +1,3 @@
+#include "ads/notifications/AppNotification.h"
+
+// Placeholder until reminders are written.

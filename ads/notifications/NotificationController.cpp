@@ -1,0 +1,3 @@
+#include "ads/notifications/NotificationController.h"
+
+// Placeholder until reminders are written.

@@ -1,0 +1,3 @@
+#include "ads/testpanel/TestAdsScript.h"
+
+// Placeholder until the test panel is written.

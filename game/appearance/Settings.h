@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "game/appearance/AccentSettings.h"
+
+namespace Engine {
+class AudioClip;
+class AudioSource;
+class Button;
+class Image;
+}  // namespace Engine
+
+namespace GlimmJam {
+
+// The settings panel of a gameplay scene: the colour accent of the backgrounds (remembered
+// under "Accent"), dark mode, and the buttons that leave or reset the stage.
+class Settings final : public Engine::Component {
+    ENGINE_TYPE("GlimmJam.Settings")
+public:
+    static constexpr const char* AccentKey = "Accent";
+
+    std::shared_ptr<Engine::AudioClip> clickSound;
+    Engine::Ref<Engine::GameObject> settingsPanel;
+    std::vector<Engine::Ref<Engine::Image>> backgrounds;
+    Engine::Ref<Engine::Button> darkModeOnButton;
+    Engine::Ref<Engine::Button> darkModeOffButton;
+    // In cycling order; entry 0 is the dark-mode accent.
+    std::vector<AccentSettings> accents;
+
+    void Reflect(Engine::Reflector& reflector) override;
+    void DeclareMessages(Engine::MessageTable& table) override;
+
+    void OpenSettings();
+    void CloseSettings();
+    void GoHome();
+    void ResetAll();
+    void ModeSelection();
+    void ToggleDarkMode();
+    // The next accent.
+    void SetAccent();
+    void SetAccent(int32_t index, bool dark);
+    void DarkModeButtonSet();
+
+    int32_t CurrentAccent() const { return _currentAccent; }
+    bool DarkMode() const { return _darkMode; }
+
+protected:
+    void Start() override;
+
+private:
+    int32_t _currentAccent = 0;
+    bool _darkMode = true;
+    Engine::Ref<Engine::AudioSource> _audioSource;
+};
+
+}  // namespace GlimmJam
