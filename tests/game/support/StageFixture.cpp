@@ -28,6 +28,8 @@ constexpr float SlotHeight = 1.0f;
 constexpr int ClipFrames = 12000;  // 0.25 s: over long before the next sound event
 constexpr float IconSize = 140;
 constexpr float IconSpacing = 20;
+// A click at full level outweighs every slot together (their volumes sum to less than 1/3).
+constexpr float ClickLevel = 1.0f;
 
 std::string CharacterName(int index) {
     return "Char" + std::to_string(index);
@@ -115,6 +117,8 @@ void StageFixture::WriteContent() {
                         {"frames", Json::array({{{"sprite", nullptr}, {"duration", 0.5}}})}},
                    })}};
     Content.Write("anim/Slot.controller.json", slot.dump(2));
+    Content.Write("audio/Click.wav",
+                  AudioTests::MakeWav(AudioTests::FloatMono, AudioTests::Impulse(ClipFrames)));
 
     Json characters = Json::array();
     for (int i = 0; i < Options.Characters; ++i) {
@@ -160,18 +164,39 @@ void StageFixture::WriteContent() {
     Content.Write("assets/StageData.asset.json", data.dump(2));
 }
 
-void StageFixture::BuildStage() {
-    ASSERT_GE(Options.Characters, Options.Icons) << "every icon needs a character";
+void StageFixture::PrepareContent() {
+    if (_contentReady) {
+        return;
+    }
+    _contentReady = true;
     WriteContent();
     if (Options.WholeAdsPackage) {
         // Before the first data asset is looked up, which indexes the assets folder.
-        for (const char* folder : {"templates", "assets/ads", "text", "sandbox"}) {
-            std::filesystem::copy(std::filesystem::path(GLIMMO_CONTENT_DIR) / folder,
-                                  Content.Path / folder,
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
+        for (const char* folder :
+             {"templates", "assets/ads", "assets/notifications", "text", "sandbox"}) {
+            const std::filesystem::path from = std::filesystem::path(GLIMMO_CONTENT_DIR) / folder;
+            if (std::filesystem::exists(from)) {
+                std::filesystem::copy(from, Content.Path / folder,
+                                      std::filesystem::copy_options::recursive |
+                                          std::filesystem::copy_options::overwrite_existing);
+            }
         }
     }
+}
+
+void StageFixture::StartServices() {
+    if (_servicesStarted) {
+        return;
+    }
+    _servicesStarted = true;
+    PrepareContent();
+    BuildAds();
+    StartMixCapture();
+}
+
+void StageFixture::BuildStage() {
+    ASSERT_GE(Options.Characters, Options.Icons) << "every icon needs a character";
+    PrepareContent();
     _data = Runtime().GetResources().Load<GlimmoEncore::GlimmoData>("StageData");
     ASSERT_TRUE(_data) << "the stage's character data did not load";
 
@@ -190,9 +215,19 @@ void StageFixture::BuildStage() {
     Manager = manager;
     BuildTray();
     BuildCountdown();
-    BuildLoader();
-    BuildAds();
-    StartMixCapture();
+    if (Options.OwnLoaderAndAds) {
+        BuildLoader();
+    } else {
+        BindLoaderAndAds();
+    }
+    StartServices();
+}
+
+void StageFixture::BindLoaderAndAds() {
+    Loader = Engine::FindObjectOfType<GlimmoEncore::SceneLoadingManager>();
+    ASSERT_TRUE(Loader) << "the scenes before the stage hold no loader";
+    LoadPanel = Loader->loadPanel;
+    AdsPackageReady();
 }
 
 void StageFixture::BuildCamera() {
@@ -437,6 +472,9 @@ std::vector<SlotOnset> StageFixture::Onsets() const {
         // Each slot's term is larger than all the smaller ones together, so the largest
         // volume is peeled off first.
         float rest = heard.Level;
+        if (rest > ClickLevel / 2) {
+            rest -= ClickLevel;
+        }
         for (int k = 0; k < static_cast<int>(Slots.size()); ++k) {
             const float volume = SlotVolume(k);
             if (std::abs(rest) > volume / 2) {
@@ -456,6 +494,14 @@ std::vector<int64_t> StageFixture::SlotOnsets(int slot) const {
         }
     }
     return frames;
+}
+
+size_t StageFixture::Clicks() const {
+    size_t clicks = 0;
+    for (const Heard& heard : *_heard) {
+        clicks += heard.Level > ClickLevel / 2;
+    }
+    return clicks;
 }
 
 int64_t StageFixture::NowFrame() {

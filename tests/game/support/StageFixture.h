@@ -11,7 +11,8 @@
 //             "Char0" ...: "Loop1" (2 s, looping, shows the character's sprite, events
 //             "PlaySound_1" at 0 and "PlaySound_2" at 1 s) and "Idle" (1 s, looping, the same
 //             sprite), which set the sprite on every frame.
-//   audio     "Sound0" ... one per character: +1.0 at sample 0, then 0.25 s of silence, 48 kHz;
+//   audio     "Click": +1.0 at sample 0, then silence (every screen's and panel's click sound),
+//             "Sound0" ... one per character: +1.0 at sample 0, then 0.25 s of silence, 48 kHz;
 //             "Sound2_0", "Sound2_2" ... for the characters of even index (sound2): -1.0 at
 //             sample 0, then silence. Characters of odd index have no sound2.
 //   assets    "StageData" (GlimmoData): Options.Characters characters in Options.Mode, each
@@ -44,7 +45,8 @@
 //
 // Sound: each slot's source has the volume 4^-(k+1), so the mix at any sample is the sum of
 // +-4^-(k+1) over the slots whose clip started there, and Onsets() tells the slots apart (the
-// sign tells sound from sound2).
+// sign tells sound from sound2). A click adds 1, more than every slot together, so Clicks()
+// counts them apart from the slots.
 
 #include <cstdint>
 #include <memory>
@@ -91,6 +93,9 @@ struct StageOptions {
     // The whole ads package, as the game starts it (the bootstrap over the game's own ads
     // content and sandbox profile), instead of a facade with no networks behind it.
     bool WholeAdsPackage = false;
+    // False when the loader and the ads package come from the scenes before this one (the
+    // screens lead into the stage): BuildStage then finds them instead of making them.
+    bool OwnLoaderAndAds = true;
 };
 
 // One slot of the stage and the parts a test reaches for.
@@ -140,6 +145,13 @@ protected:
     // the slots).
     void BuildStage();
 
+    // Writes the content above (and, with Options.WholeAdsPackage, copies the game's ads
+    // content) once; BuildStage does it when it has not been done.
+    void PrepareContent();
+    // Starts what the game starts before its first scene: the ads package as Options say, and
+    // the capture of the mix.
+    void StartServices();
+
     // The stage's character data and one of its characters.
     std::shared_ptr<GlimmoEncore::GlimmoData> Data() const { return _data; }
     GlimmoEncore::GlimmoDataContainer& Character(int index) const;
@@ -170,6 +182,8 @@ protected:
     // slot order); the sample indices at which each slot's clip started.
     std::vector<SlotOnset> Onsets() const;
     std::vector<int64_t> SlotOnsets(int slot) const;
+    // Clicks heard in the mix since capture started.
+    size_t Clicks() const;
     // The mixer frame at which work done now takes effect (what a start now would get).
     int64_t NowFrame();
     static float SlotVolume(int slot);
@@ -197,6 +211,7 @@ protected:
 
 private:
     void WriteContent();
+    void BindLoaderAndAds();
     void BuildCamera();
     void BuildSlots(Engine::GameObject& stage);
     void BuildPanel(StageSlot& slot, int index);
@@ -207,6 +222,8 @@ private:
     void StartMixCapture();
 
     std::shared_ptr<GlimmoEncore::GlimmoData> _data;
+    bool _contentReady = false;
+    bool _servicesStarted = false;
     // Mixer frames and levels of every sample the mix did not leave silent.
     struct Heard {
         int64_t Frame;
