@@ -98,8 +98,10 @@ void ScreensFixture::WriteChapterSelection() {
 }
 
 void ScreensFixture::StartGame() {
-    StartServices();
+    // The fixture's setup loaded a scene already, so what the game makes before its first
+    // scene is made in the init scene instead, which is where the engine would adopt it.
     ASSERT_TRUE(Driver().LoadScene("Init"));
+    StartServices();
     Loader = Engine::FindObjectOfType<GlimmoEncore::SceneLoadingManager>();
     ASSERT_TRUE(Loader);
     LoadPanel = Loader->loadPanel;
