@@ -166,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, RewardedChapterTest,
                          ::testing::Values(RewardedOutcome::NothingFills,
                                            RewardedOutcome::ClosedAtOnce,
                                            RewardedOutcome::PlaysToItsEnd),
-                         [](const ::testing::TestParamInfo<RewardedOutcome>& info) {
-                             switch (info.param) {
+                         [](const ::testing::TestParamInfo<RewardedOutcome>& outcome) {
+                             switch (outcome.param) {
                                  case RewardedOutcome::NothingFills:
                                      return std::string("NothingFills");
                                  case RewardedOutcome::ClosedAtOnce:
