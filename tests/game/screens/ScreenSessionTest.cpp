@@ -116,6 +116,30 @@ TEST_F(ScreenSessionTest, APlayerGoesFromTheInitScreenIntoAChapterPlaysAndGoesHo
     EXPECT_THAT(Problems(), ::testing::IsEmpty());
 }
 
+TEST_F(ScreenSessionTest, RateUsAndPrivacyClickAndOpenTheStorePageAndThePolicy) {
+    StartGame();
+    ASSERT_TRUE(ReachClosingAds("MainStartScreen", 30));
+    struct Case {
+        const char* Button;
+        const char* Address;  // the start of what opens
+    };
+    for (Case c : {Case{"Canvas/RateUsButton",
+                        "https://play.google.com/store/apps/details?id=com.glimmo.encore"},
+                   Case{"Canvas/PrivacyButton", "https://glimmo.example/privacy"}}) {
+        SCOPED_TRACE(c.Button);
+        const size_t clicks = Clicks();
+        const size_t opened = Driver().TraceRecords().OfKind("openurl").size();
+        Press(c.Button);
+        Driver().StepFrames(5);
+        EXPECT_EQ(Clicks(), clicks + 1);
+        auto urls = Driver().TraceRecords().OfKind("openurl");
+        ASSERT_EQ(urls.size(), opened + 1);
+        EXPECT_EQ(urls.back().Fields.value("url", std::string()).rfind(c.Address, 0), 0u)
+            << urls.back().Fields.dump();
+    }
+    EXPECT_EQ(ActiveScene(), "MainStartScreen");
+}
+
 // What the rewarded ad of a chapter button does: nobody fills it, the player closes it at once,
 // or it plays to its end.
 enum class RewardedOutcome { NothingFills, ClosedAtOnce, PlaysToItsEnd };
