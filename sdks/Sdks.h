@@ -5,6 +5,7 @@
 #include "engine/runtime/Runtime.h"
 #include "sdks/analytics/AnalyticsSdk.h"
 #include "sdks/consent/ConsentSdk.h"
+#include "sdks/notifications/NotificationScheduler.h"
 #include "sdks/popups/PopupService.h"
 
 namespace Sdks {
@@ -27,6 +28,7 @@ PopupService& Popups(Engine::Runtime& runtime);
 AdMob::AdMobSdk& AdMobAds(Engine::Runtime& runtime);
 LevelPlay::LevelPlaySdk& LevelPlayAds(Engine::Runtime& runtime);
 Max::MaxSdk& MaxAds(Engine::Runtime& runtime);
+NotificationScheduler& Notifications(Engine::Runtime& runtime);
 
 // Puts a service (a sandbox made by hand, a test's double) in place of any attached one.
 template <class Service>
