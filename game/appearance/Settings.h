@@ -24,6 +24,8 @@ class Settings final : public Engine::Component {
     ENGINE_TYPE("GlimmJam.Settings")
 public:
     static constexpr const char* AccentKey = "Accent";
+    static constexpr const char* ChapterSelectionScene = "ChapterSelection";
+    static constexpr float ModeSelectionLoadDelay = 5;
 
     std::shared_ptr<Engine::AudioClip> clickSound;
     Engine::Ref<Engine::GameObject> settingsPanel;
@@ -54,6 +56,14 @@ protected:
     void Start() override;
 
 private:
+    // The stored accent, or 0 (with a warning) when it names no accent of this panel.
+    int32_t StoredAccent() const;
+    void PaintSwatches();
+    void ShowOnlyCurrentSwatch();
+    void PaintBackgrounds();
+    void TurnDarkModeOff();
+    void PlayClick();
+
     int32_t _currentAccent = 0;
     bool _darkMode = true;
     Engine::Ref<Engine::AudioSource> _audioSource;
