@@ -10,6 +10,7 @@
 #include "sdks/sandbox/SandboxAdStage.h"
 #include "sdks/sandbox/SandboxProfile.h"
 #include "tests/game/screens/ScreensFixture.h"
+#include "tests/game/support/SettingsPanel.h"
 
 namespace GameTests {
 namespace {
@@ -24,6 +25,18 @@ protected:
         ScreensFixture::SetUp();
         Options.WholeAdsPackage = true;
         Options.OwnLoaderAndAds = false;
+    }
+
+    // Builds the chapter's stage and settings panel into the scene just entered, and puts a
+    // costume on the first slot.
+    void EnterStage() {
+        BuildStage();
+        Settings = BuildSettingsPanel(*Canvas, 3,
+                                      Runtime().GetResources().Load<Engine::AudioClip>("Click"));
+        Driver().Step();
+        DragIconToSlot(0, 0);
+        Driver().Advance(1);
+        EXPECT_TRUE(Slots[0].Dabu->isEquipped);
     }
 
     Sdks::SandboxAdStage& AdStage() { return Sdks::SandboxAdStage::For(Runtime()); }
@@ -71,6 +84,8 @@ protected:
     }
     // What the log holds beyond information lines, apart from the countdown lookups of screens
     // that carry no countdown (every ad request asks for one).
+    SettingsPanelParts Settings;
+
     std::vector<std::string> Problems() {
         std::vector<std::string> problems;
         for (const auto& line : Driver().Log().Lines()) {
@@ -83,7 +98,7 @@ protected:
     }
 };
 
-TEST_F(ScreenSessionTest, APlayerGoesFromTheInitScreenIntoAChapterPlaysAndGoesHome) {
+TEST_F(ScreenSessionTest, APlayerGoesFromTheInitScreenIntoAChapterBackToTheChaptersAndHome) {
     StartGame();
     ASSERT_TRUE(ReachClosingAds("MainStartScreen", 30));
     // 11 s of game time from the init screen's first frame.
@@ -101,17 +116,27 @@ TEST_F(ScreenSessionTest, APlayerGoesFromTheInitScreenIntoAChapterPlaysAndGoesHo
 
     ASSERT_TRUE(ReachClosingAds("Gameplay", 8));
 
-    // The chapter's stage, with the loader and the ads package the screens brought along.
-    BuildStage();
-    Driver().Step();
-    DragIconToSlot(0, 0);
-    Driver().Advance(1);
-    EXPECT_TRUE(Slots[0].Dabu->isEquipped);
+    // The chapter's stage, with the loader and the ads package the screens brought along, and
+    // its settings panel: mode selection leads back to the chapters.
+    EnterStage();
+    Press("Canvas/Settings/SettingsButton");
 
-    Manager->GotoHome();
+    Press("Canvas/Settings/SettingsPanel/ModeSelection");
+
+    ASSERT_TRUE(ReachClosingAds("ChapterSelection", 8));
+    EXPECT_EQ(Count("ChapterSelection"), 1u);
+
+    // Into the chapter again, and home from its settings.
+    Press("Canvas/Chapter1");
+    ASSERT_TRUE(ReachClosingAds("Gameplay", 8));
+    EnterStage();
+    Press("Canvas/Settings/SettingsButton");
+    Press("Canvas/Settings/SettingsPanel/Home");
     ASSERT_TRUE(ReachClosingAds("MainStartScreen", 8));
+
     EXPECT_EQ(Count("MainMenu"), 2u);
-    EXPECT_THAT(Events(), IsSupersetOf({"GamePlay_Mode1", "HomeVisit_Mode1"}));
+    EXPECT_EQ(Count("GamePlay_Mode1"), 2u);
+    EXPECT_THAT(Events(), IsSupersetOf({"HomeVisit_Mode1"}));
     EXPECT_EQ(Runtime().GetTime().TimeScale(), 1);
     EXPECT_THAT(Problems(), ::testing::IsEmpty());
 }

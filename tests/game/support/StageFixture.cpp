@@ -200,6 +200,9 @@ void StageFixture::BuildStage() {
     _data = Runtime().GetResources().Load<GlimmoEncore::GlimmoData>("StageData");
     ASSERT_TRUE(_data) << "the stage's character data did not load";
 
+    // A chapter entered again gets a stage of its own.
+    Slots.clear();
+    Icons.clear();
     BuildCamera();
     Engine::GameObject& canvas = Engine::CreateGameObject("Canvas");
     canvas.AddComponent<Engine::RectTransform>();
