@@ -24,9 +24,10 @@ namespace Sdks {
 // in notifications.json in the data folder, so it outlives the run as the phone's alarms do.
 // Its clock is the wall-clock time at which the runtime started plus the runtime's real time
 // since then, so a headless run that simulates hours sees them pass. A notification that
-// falls due while the app runs goes to the presenter and is in the tray from then on; one that
-// fell due while the app was closed is in the tray when the scheduler is next made, and is
-// presented then. Channels last for the run. Every schedule, cancel and delivery is traced as a
+// falls due while the app runs is delivered to the presenter and is in the tray from then on,
+// until it is opened, dismissed or cancelled. When the scheduler is next made, one that fell
+// due while the app was closed is delivered, and the tray left from earlier runs is shown
+// again. Channels last for the run. Every schedule, cancel and delivery is traced as a
 // "notification" record. Main thread only.
 class SandboxNotificationScheduler final : public NotificationScheduler {
 public:

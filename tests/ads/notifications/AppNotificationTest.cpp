@@ -23,7 +23,6 @@ using namespace std::chrono_literals;
 using OrbAds::AppNotification;
 using OrbAds::AppNotifications;
 using OrbAds::NotificationController;
-using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
