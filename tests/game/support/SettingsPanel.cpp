@@ -73,6 +73,7 @@ SettingsPanelParts BuildSettingsPanel(Engine::GameObject& canvas, int accents,
     auto& panelImage = panel.AddComponent<Engine::Image>();
     // The game's scenes open with the panel closed.
     panel.SetActive(false);
+    settings.settingsPanel = panel;
     parts.Panel = panel;
 
     parts.Close = BoundButton(panel, "Close", {930, 430}, object, "CloseSettings");
