@@ -31,6 +31,11 @@ constexpr float IconSpacing = 20;
 // A click at full level outweighs every slot together (their volumes sum to less than 1/3).
 constexpr float ClickLevel = 1.0f;
 
+// Clicks started on one sample add up; what the slots add is less than half a click.
+size_t ClicksIn(float level) {
+    return level > ClickLevel / 2 ? static_cast<size_t>(std::lround(level / ClickLevel)) : 0;
+}
+
 std::string CharacterName(int index) {
     return "Char" + std::to_string(index);
 }
@@ -475,9 +480,7 @@ std::vector<SlotOnset> StageFixture::Onsets() const {
         // Each slot's term is larger than all the smaller ones together, so the largest
         // volume is peeled off first.
         float rest = heard.Level;
-        if (rest > ClickLevel / 2) {
-            rest -= ClickLevel;
-        }
+        rest -= ClickLevel * static_cast<float>(ClicksIn(rest));
         for (int k = 0; k < static_cast<int>(Slots.size()); ++k) {
             const float volume = SlotVolume(k);
             if (std::abs(rest) > volume / 2) {
@@ -502,7 +505,7 @@ std::vector<int64_t> StageFixture::SlotOnsets(int slot) const {
 size_t StageFixture::Clicks() const {
     size_t clicks = 0;
     for (const Heard& heard : *_heard) {
-        clicks += heard.Level > ClickLevel / 2;
+        clicks += ClicksIn(heard.Level);
     }
     return clicks;
 }

@@ -182,7 +182,7 @@ protected:
     // slot order); the sample indices at which each slot's clip started.
     std::vector<SlotOnset> Onsets() const;
     std::vector<int64_t> SlotOnsets(int slot) const;
-    // Clicks heard in the mix since capture started.
+    // Clicks heard in the mix since capture started, also several started on one sample.
     size_t Clicks() const;
     // The mixer frame at which work done now takes effect (what a start now would get).
     int64_t NowFrame();
