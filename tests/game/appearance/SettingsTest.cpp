@@ -15,25 +15,11 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/game/stage/StageSlotFixture.h"
+#include "tests/game/support/PanelAtRequest.h"
 #include "tests/game/support/SettingsPanel.h"
 
 namespace GameTests {
 namespace {
-
-// Records whether the loading panel was up when each interstitial request reached the facade.
-class PanelAtRequest final : public Engine::LogSink {
-public:
-    explicit PanelAtRequest(Engine::Ref<Engine::GameObject> panel) : _panel(std::move(panel)) {}
-    void Write(Engine::LogLevel, std::string_view text) override {
-        if (text.find("AdsManager.ShowAds failed") != std::string_view::npos) {
-            Seen.push_back(_panel && _panel->ActiveInHierarchy());
-        }
-    }
-    std::vector<bool> Seen;
-
-private:
-    Engine::Ref<Engine::GameObject> _panel;
-};
 
 class SettingsTest : public StageSlotFixture {
 protected:

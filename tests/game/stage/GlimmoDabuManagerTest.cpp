@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/game/stage/StageSlotFixture.h"
+#include "tests/game/support/PanelAtRequest.h"
 
 namespace GameTests {
 namespace {
@@ -93,21 +94,6 @@ TEST_F(GlimmoDabuManagerTest, ResetAllTakesEveryCostumeOffAndReportsEvenOnAnEmpt
     EXPECT_TRUE(Icons[2].Drag->CanDrag);
     EXPECT_EQ(Events(mark), (std::vector<std::string>{"CharacterReset_Mode1"}));
 }
-
-// Notes whether the loading panel shows at the moment the facade takes the interstitial request.
-class PanelAtRequest final : public Engine::LogSink {
-public:
-    explicit PanelAtRequest(Engine::Ref<Engine::GameObject> panel) : _panel(std::move(panel)) {}
-    void Write(Engine::LogLevel, std::string_view text) override {
-        if (text.find("AdsManager.ShowAds failed") != std::string_view::npos) {
-            Seen.push_back(_panel && _panel->ActiveInHierarchy());
-        }
-    }
-    std::vector<bool> Seen;
-
-private:
-    Engine::Ref<Engine::GameObject> _panel;
-};
 
 TEST_F(GlimmoDabuManagerTest,
        GotoHomeShowsThePanelThenAsksForAnAdAndLoadsTheStartScreenFiveSecondsOn) {

@@ -5,25 +5,13 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/ButtonClickedEvent.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/game/support/UiObjects.h"
 
 namespace GameTests {
 
 namespace {
 
 constexpr Engine::Vector2 ButtonSize{120, 120};
-
-// A rectangle centred at `centre` from its parent's bottom-left corner.
-Engine::GameObject& UiObject(Engine::GameObject& parent, const std::string& name,
-                             Engine::Vector2 centre, Engine::Vector2 size) {
-    Engine::GameObject& object = Engine::CreateGameObject(name, &parent);
-    auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({0, 0});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(centre);
-    return object;
-}
 
 // A button whose click calls `method` on the settings object, as a content binding does.
 Engine::Button& BoundButton(Engine::GameObject& parent, const std::string& name,

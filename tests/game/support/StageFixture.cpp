@@ -16,6 +16,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/game/support/UiObjects.h"
 
 namespace GameTests {
 
@@ -47,25 +48,6 @@ std::string Sound2Name(int index) {
 }
 bool HasSound2(int index) {
     return index % 2 == 0;
-}
-
-// A rectangle centred at (x, y) from its parent's bottom-left corner.
-Engine::RectTransform& AddRect(Engine::GameObject& object, Engine::Vector2 centre,
-                               Engine::Vector2 size) {
-    auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({0, 0});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(centre);
-    return rect;
-}
-
-Engine::GameObject& UiObject(Engine::GameObject& parent, const std::string& name,
-                             Engine::Vector2 centre, Engine::Vector2 size) {
-    Engine::GameObject& object = Engine::CreateGameObject(name, &parent);
-    AddRect(object, centre, size);
-    return object;
 }
 
 Engine::Image& AddImage(Engine::GameObject& object, std::shared_ptr<Engine::Sprite> sprite) {
