@@ -304,7 +304,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& des
 
 std::shared_ptr<Asset> AnimatorController::LoadAsset(Resources& resources, std::string_view name) {
     std::filesystem::path file =
-        resources.ContentDir() / "anim" / (std::string(name) + ".controller.json");
+        resources.Locate(std::filesystem::path("anim") / (std::string(name) + ".controller.json"));
     auto description = ReadAssetJson(resources, "animator controller", name, file);
     if (!description) {
         return nullptr;

@@ -27,7 +27,8 @@ int MixerRate() {
 }  // namespace
 
 std::shared_ptr<Asset> AudioClip::LoadAsset(Resources& resources, std::string_view name) {
-    std::filesystem::path file = resources.ContentDir() / "audio" / (std::string(name) + ".wav");
+    std::filesystem::path file =
+        resources.Locate(std::filesystem::path("audio") / (std::string(name) + ".wav"));
     std::error_code code;
     if (!std::filesystem::exists(file, code)) {
         return nullptr;  // a missing clip is the caller's to report

@@ -11,7 +11,8 @@
 namespace Engine {
 
 std::shared_ptr<Asset> TextAsset::LoadAsset(Resources& resources, std::string_view name) {
-    std::filesystem::path file = resources.ContentDir() / "text" / (std::string(name) + ".txt");
+    std::filesystem::path file =
+        resources.Locate(std::filesystem::path("text") / (std::string(name) + ".txt"));
     std::string error;
     auto text = ReadFile(file, error);
     if (!text) {
@@ -27,8 +28,8 @@ std::shared_ptr<Asset> TextAsset::LoadAsset(Resources& resources, std::string_vi
 }
 
 std::shared_ptr<Asset> Template::LoadAsset(Resources& resources, std::string_view name) {
-    std::filesystem::path file =
-        resources.ContentDir() / "templates" / (std::string(name) + ".template.json");
+    std::filesystem::path file = resources.Locate(std::filesystem::path("templates") /
+                                                  (std::string(name) + ".template.json"));
     auto description = ReadAssetJson(resources, "template", name, file);
     if (!description) {
         return nullptr;

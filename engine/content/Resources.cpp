@@ -4,8 +4,27 @@
 
 namespace Engine {
 
-Resources::Resources(std::filesystem::path contentDir, TypeRegistry& types, Logger& log)
-    : _contentDir(std::move(contentDir)), _types(types), _log(log) {}
+Resources::Resources(std::filesystem::path contentDir, TypeRegistry& types, Logger& log,
+                     std::vector<std::filesystem::path> moreContentDirs)
+    : _contentDir(std::move(contentDir)),
+      _moreContentDirs(std::move(moreContentDirs)),
+      _types(types),
+      _log(log) {}
+
+std::filesystem::path Resources::Locate(const std::filesystem::path& relative) const {
+    std::filesystem::path own = _contentDir / relative;
+    std::error_code error;
+    if (_moreContentDirs.empty() || std::filesystem::exists(own, error)) {
+        return own;
+    }
+    for (const std::filesystem::path& folder : _moreContentDirs) {
+        std::filesystem::path file = folder / relative;
+        if (std::filesystem::exists(file, error)) {
+            return file;
+        }
+    }
+    return own;
+}
 
 bool Resources::IsSafeName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") {
@@ -58,8 +77,14 @@ size_t Resources::UnloadUnused() {
 
 void Resources::IndexDataAssets() {
     _dataAssetFiles.emplace();
+    IndexDataAssets(_contentDir / "assets");
+    for (const std::filesystem::path& folder : _moreContentDirs) {
+        IndexDataAssets(folder / "assets");
+    }
+}
+
+void Resources::IndexDataAssets(const std::filesystem::path& folder) {
     std::error_code error;
-    std::filesystem::path folder = _contentDir / "assets";
     if (!std::filesystem::is_directory(folder, error)) {
         return;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/content/Asset.h"
 #include "engine/core/Log.h"
@@ -19,11 +20,18 @@ class TypeRegistry;
 
 // Loads assets by name from the content folder and shares them: a second load of the same
 // name returns the same object. Each asset class says where its files live (LoadAsset).
+// Further folders laid out like the content folder (what the build generates: sprites, sounds,
+// animations, the gameplay scenes) are searched after it, in order.
 class Resources {
 public:
-    Resources(std::filesystem::path contentDir, TypeRegistry& types, Logger& log);
+    Resources(std::filesystem::path contentDir, TypeRegistry& types, Logger& log,
+              std::vector<std::filesystem::path> moreContentDirs = {});
 
     const std::filesystem::path& ContentDir() const { return _contentDir; }
+    const std::vector<std::filesystem::path>& MoreContentDirs() const { return _moreContentDirs; }
+    // The first existing file at this path relative to the content folders; the content
+    // folder's own path when none has it, so a problem names where the file belongs.
+    std::filesystem::path Locate(const std::filesystem::path& relative) const;
     TypeRegistry& Types() const { return _types; }
     Logger& Log() const { return _log; }
 
@@ -47,7 +55,7 @@ public:
 
     // Names may not leave their folder: letters, digits, space, '_', '-', '.', and not "." or "..".
     static bool IsSafeName(std::string_view name);
-    // content/assets/**/NAME.asset.json, found by a scan of the folder made on first use.
+    // assets/**/NAME.asset.json in the content folders, found by a scan made on first use.
     std::optional<std::filesystem::path> FindDataAssetFile(std::string_view name);
     // Sets the name and source file of an asset that a loader has just made.
     static void Identify(Asset& asset, std::string_view name, std::filesystem::path file);
@@ -57,8 +65,10 @@ private:
     std::shared_ptr<Asset> LoadCached(std::string_view category, std::string_view name,
                                       Loader loader);
     void IndexDataAssets();
+    void IndexDataAssets(const std::filesystem::path& folder);
 
     std::filesystem::path _contentDir;
+    std::vector<std::filesystem::path> _moreContentDirs;
     TypeRegistry& _types;
     Logger& _log;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<Asset>, std::less<>> _cache;

@@ -21,7 +21,7 @@ Runtime::Runtime(RuntimeOptions options, Presenter& presenter)
       _previous(_current),
       _time(_trace),
       _random(_options.Seed),
-      _resources(_options.ContentDir, _types, _log),
+      _resources(_options.ContentDir, _types, _log, _options.MoreContentDirs),
       _presenter(presenter) {
     _current = this;
     if (_options.LogToStderr) {

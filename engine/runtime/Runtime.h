@@ -38,6 +38,8 @@ class UrlOpener;
 
 struct RuntimeOptions {
     std::filesystem::path ContentDir = "content";
+    // Searched for assets after ContentDir: the content the build generates.
+    std::vector<std::filesystem::path> MoreContentDirs;
     std::filesystem::path DataDir = "data";
     uint64_t Seed = 0;
     bool LogToStderr = true;

@@ -31,7 +31,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::Request(std::string_view name)
 }
 
 std::filesystem::path SceneManager::SceneFile(std::string_view name) const {
-    return _resources.ContentDir() / "scenes" / (std::string(name) + ".scene.json");
+    return _resources.Locate(std::filesystem::path("scenes") / (std::string(name) + ".scene.json"));
 }
 
 bool SceneManager::LoadScene(std::string_view name) {
@@ -77,8 +77,8 @@ void SceneManager::Update() {
 }
 
 bool SceneManager::Build(SceneLoadOperation& operation) {
-    std::filesystem::path file =
-        _resources.ContentDir() / "scenes" / (operation.SceneName() + ".scene.json");
+    std::filesystem::path file = _resources.Locate(std::filesystem::path("scenes") /
+                                                   (operation.SceneName() + ".scene.json"));
     std::string error;
     auto description = ReadJsonFile(file, error);
     if (!description) {

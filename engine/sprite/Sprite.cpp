@@ -39,7 +39,7 @@ std::string Problem(const Sprite& sprite) {
 
 std::shared_ptr<Asset> Sprite::LoadAsset(Resources& resources, std::string_view name) {
     std::filesystem::path file =
-        resources.ContentDir() / "sprites" / (std::string(name) + ".sprite.json");
+        resources.Locate(std::filesystem::path("sprites") / (std::string(name) + ".sprite.json"));
     auto description = ReadAssetJson(resources, Category, name, file);
     if (!description) {
         return nullptr;

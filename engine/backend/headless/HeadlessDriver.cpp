@@ -12,6 +12,7 @@ namespace Engine {
 HeadlessDriver::HeadlessDriver(HeadlessOptions options) : _options(std::move(options)) {
     RuntimeOptions runtimeOptions;
     runtimeOptions.ContentDir = _options.ContentDir;
+    runtimeOptions.MoreContentDirs = _options.MoreContentDirs;
     runtimeOptions.DataDir = _options.DataDir;
     runtimeOptions.Seed = _options.Seed;
     runtimeOptions.LogToStderr = _options.EchoLog;

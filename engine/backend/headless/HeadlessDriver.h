@@ -19,6 +19,8 @@ struct HeadlessOptions {
     bool EchoLog = false;  // also write log lines to standard error
     std::string Device{};  // a device profile; empty for the default phone
     int AudioRate = 48000;
+    // Searched after ContentDir (generated content).
+    std::vector<std::filesystem::path> MoreContentDirs{};
 };
 
 // Runs the engine with no window and no sound device, stepping time by hand: for tests,

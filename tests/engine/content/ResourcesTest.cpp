@@ -1,5 +1,7 @@
 #include "engine/content/Resources.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +161,31 @@ TEST_F(ResourcesTest, UnloadUnusedDropsWhatNobodyHolds) {
     EXPECT_TRUE(alpha.expired());
     EXPECT_EQ(_resources.Load<TextAsset>("Kept"), kept);
     EXPECT_EQ(_resources.UnloadUnused(), 0u);
+}
+
+// Generated content lies in a folder of its own, searched after the content folder.
+TEST_F(ResourcesTest, SearchesTheFurtherFoldersAfterTheContentFolder) {
+    const std::filesystem::path generated = _folder.Content().parent_path() / "generated";
+    Engine::Resources resources{_folder.Content(), _types, _log, {generated}};
+    auto write = [](const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    _folder.Write("text/Words.txt", "own");
+    write(generated / "text/Words.txt", "generated");
+    write(generated / "text/Only.txt", "only generated");
+    WriteTune("Lead", {{"tempo", 90}});
+    write(generated / "assets/chapters/Bass.asset.json", R"({"type": "Tests.Tune", "tempo": 60})");
+
+    EXPECT_EQ(resources.Load<TextAsset>("Words")->Text(), "own")
+        << "the content folder comes first";
+    EXPECT_EQ(resources.Load<TextAsset>("Only")->Text(), "only generated");
+    ASSERT_NE(resources.Load<Tune>("Lead"), nullptr) << Errors();
+    ASSERT_NE(resources.Load<Tune>("Bass"), nullptr) << Errors();
+    EXPECT_EQ(resources.Load<Tune>("Bass")->Tempo, 60);
+    EXPECT_EQ(resources.Locate("text/Missing.txt"), _folder.Content() / "text/Missing.txt")
+        << "a missing file is looked for where it belongs";
+    EXPECT_EQ(resources.Load<TextAsset>("Missing"), nullptr);
 }
 
 }  // namespace
