@@ -13,6 +13,7 @@ PACKAGES=(
     libbenchmark-dev
     libcurl4-openssl-dev
     libcpp-httplib-dev
+    libcairo2-dev
 )
 
 missing=()

@@ -1,0 +1,4 @@
+// Placeholder until the app lands.
+int main() {
+    return 0;
+}
