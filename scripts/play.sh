@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Set-up, build what the game needs, and play: scripts/play.sh [glimmo options]
+#
+# With no options it plays the demo tour headless (content/scripts/tour.script: the screens, a
+# chapter, characters dragged on, muting and soloing, an interstitial and a rewarded unlock,
+# reset and home), writes its trace and mix under build/default/tour/ and prints a summary.
+# Options are handed to glimmo instead (scripts/play.sh --help lists them).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target glimmo
+glimmo=build/default/app/glimmo
+
+if [[ $# -gt 0 ]]; then
+    exec "$glimmo" "$@"
+fi
+
+# The tour starts as a first launch: a fresh data folder, and a region that asks for consent.
+tour=build/default/tour
+rm -rf "$tour"
+mkdir -p "$tour"
+exec "$glimmo" --headless \
+    --data-dir "$tour/data" \
+    --sandbox content/sandbox/consent-eea.json \
+    --script content/scripts/tour.script \
+    --trace "$tour/tour.trace.jsonl" \
+    --record-mix "$tour/tour.wav"
