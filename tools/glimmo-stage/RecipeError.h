@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace GlimmoStage {
+
+// A recipe the generator cannot follow: it names the file, and the tool stops with exit code 1.
+class RecipeError final : public std::runtime_error {
+public:
+    RecipeError(const std::filesystem::path& file, const std::string& problem)
+        : std::runtime_error(file.string() + ": " + problem) {}
+};
+
+}  // namespace GlimmoStage

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+namespace GlimmoStage {
+
+// Where the stage's parts go, from content/recipes/stage/layout.json. World units for the
+// slots (the camera shows 10 units of height), pixels of the 1920 x 1080 reference screen for
+// the UI.
+struct StageLayout {
+    // One slot per entry, left to right.
+    std::vector<double> SlotX;
+    // The slots' feet and the floor's top edge.
+    double FeetY = 0;
+    double BodyWidth = 0;
+    double BodyHeight = 0;
+    // Each slot's loop; six at once must leave the mix headroom.
+    double SlotVolume = 1;
+    double TrayHeight = 0;
+    double IconSize = 0;
+    double IconSpacing = 0;
+    // Centre height of the slots' settings panels.
+    double PanelY = 0;
+    // Seconds without an advertisement before the countdown forces an interstitial.
+    double ForceAdTime = 0;
+};
+
+// A RecipeError naming the file when it is missing or malformed.
+StageLayout ReadStageLayout(const std::filesystem::path& file);
+
+}  // namespace GlimmoStage
