@@ -63,7 +63,7 @@ bool PlatformServices::OpenUrl(const std::string& url) {
         _log.Error("Refused to open '" + url + "': not a web address with a scheme");
         return false;
     }
-    _trace.Record("openurl", {{"url", url}});
+    _trace.Record("url", {{"url", url}});
     if (!_opener->Open(url)) {
         _log.Error("Could not open " + url + ": the system's opener did not start");
         return false;

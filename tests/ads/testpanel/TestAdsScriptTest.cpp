@@ -80,7 +80,7 @@ protected:
 TEST_F(TestAdsScriptTest, EachButtonForwardsItsOneCallWhenTheNetworksHaveAds) {
     StartAds(1);
     Engine::GameObject& panel = OpenPanel();
-    const std::string store = "openurl " + OrbAds::StoreDetailsPage("com.glimmo.encore");
+    const std::string store = "url " + OrbAds::StoreDetailsPage("com.glimmo.encore");
     // In this order, in one session: a hide follows its show, a revert its removal, and the
     // native screen (which takes banners away) comes last.
     ExpectForwarding(
@@ -101,7 +101,7 @@ TEST_F(TestAdsScriptTest, EachButtonForwardsItsOneCallWhenTheNetworksHaveAds) {
             {"RevertRemoveAllAds", {"prefs RemoveAds=0"}},
             {"RateUs", {store}},
             {"MoreGames", {store}},
-            {"OpenPolicy", {"openurl https://glimmo.example/privacy"}},
+            {"OpenPolicy", {"url https://glimmo.example/privacy"}},
 
             {"ShowAdmobBanner", {"ad admob.banner.CreateBannerView", "ad admob.banner.LoadAd"}},
             {"HideAdmobBanner", {"ad admob.banner.Hide"}},

@@ -55,7 +55,7 @@ protected:
     }
 
     // Every trace record since the trace was last cleared, in a short form: "ad network.format.
-    // what", "prefs KEY=VALUE", "openurl URL", "event NAME", "log LEVEL: TEXT", others by kind.
+    // what", "prefs KEY=VALUE", "url URL", "event NAME", "log LEVEL: TEXT", others by kind.
     std::vector<std::string> Records() {
         std::vector<std::string> records;
         for (const Engine::TraceRecord& record : Driver().TraceRecords().Records()) {
@@ -72,8 +72,8 @@ protected:
         if (record.Kind == "prefs") {
             return "prefs " + f.value("key", std::string()) + "=" + f["value"].dump();
         }
-        if (record.Kind == "openurl") {
-            return "openurl " + f.value("url", std::string());
+        if (record.Kind == "url") {
+            return "url " + f.value("url", std::string());
         }
         if (record.Kind == "event") {
             return "event " + f.value("name", std::string());

@@ -104,7 +104,7 @@ TEST_F(PlatformServicesTest, OnlyAddressesWithASchemeAreOpened) {
     auto& opener = dynamic_cast<Engine::RecordingUrlOpener&>(services.Opener());
     EXPECT_EQ(opener.Opened(), (std::vector<std::string>{"https://example.org/privacy?a=1&b=2",
                                                          "market://details?id=com.example.game"}));
-    EXPECT_EQ(Driver().TraceRecords().OfKind("openurl").size(), 2u);
+    EXPECT_EQ(Driver().TraceRecords().OfKind("url").size(), 2u);
     EXPECT_EQ(Driver().Log().Count(Engine::LogLevel::Error), 7u);
 }
 

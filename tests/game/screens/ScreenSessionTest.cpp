@@ -153,11 +153,11 @@ TEST_F(ScreenSessionTest, RateUsAndPrivacyClickAndOpenTheStorePageAndThePolicy) 
                    Case{"Canvas/PrivacyButton", "https://glimmo.example/privacy"}}) {
         SCOPED_TRACE(c.Button);
         const size_t clicks = Clicks();
-        const size_t opened = Driver().TraceRecords().OfKind("openurl").size();
+        const size_t opened = Driver().TraceRecords().OfKind("url").size();
         Press(c.Button);
         Driver().StepFrames(5);
         EXPECT_EQ(Clicks(), clicks + 1);
-        auto urls = Driver().TraceRecords().OfKind("openurl");
+        auto urls = Driver().TraceRecords().OfKind("url");
         ASSERT_EQ(urls.size(), opened + 1);
         EXPECT_EQ(urls.back().Fields.value("url", std::string()).rfind(c.Address, 0), 0u)
             << urls.back().Fields.dump();
