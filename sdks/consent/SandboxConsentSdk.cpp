@@ -210,13 +210,23 @@ void SandboxConsentSdk::Show(Form form, const char* call, Completion onDone) {
     overlay.Details["form"] = form == Form::Consent ? "consent" : "privacyOptions";
     _runtime.GetTrace().Record(
         "consent", {{"call", call}, {"phase", "shown"}, {"form", overlay.Details["form"]}});
+    // On screen it is a dialog like any other, so it is traced as one too.
+    const std::string style = overlay.Details["form"];
+    nlohmann::ordered_json dialog = {
+        {"style", style}, {"title", overlay.Title}, {"buttons", overlay.Buttons}};
+    _runtime.GetTrace().Record("dialog", dialog);
 
     std::weak_ptr<const bool> life = _life;
     _openForm = _runtime.GetPresenter().Show(
-        std::move(overlay), [this, life, call, onDone = std::move(onDone)](int answer) mutable {
+        std::move(overlay), [this, life, call, dialog = std::move(dialog),
+                             onDone = std::move(onDone)](int answer) mutable {
             if (life.expired()) {
                 return;
             }
+            const auto& buttons = dialog["buttons"];
+            const bool pressed = answer >= 0 && answer < static_cast<int>(buttons.size());
+            dialog["answer"] = pressed ? buttons[answer] : nlohmann::ordered_json();
+            _runtime.GetTrace().Record("dialog", std::move(dialog));
             _openForm.reset();
             _formBusy = false;
             std::optional<Choice> choice;
