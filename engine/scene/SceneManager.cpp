@@ -55,6 +55,10 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
     return operation;
 }
 
+std::shared_ptr<const SceneLoadOperation> SceneManager::PendingLoad() const {
+    return _pending.empty() ? nullptr : _pending.front();
+}
+
 void SceneManager::Update() {
     // Synchronous loads asked for inside the frame finish first, in the order asked.
     auto finishing = std::move(_finishInFrame);

@@ -43,6 +43,9 @@ public:
     // 0.9), made active at the end of the one after (done).
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
 
+    // The oldest asynchronous load that has not completed yet; none while no load is under way.
+    std::shared_ptr<const SceneLoadOperation> PendingLoad() const;
+
     // Advances the pending loads; the runtime calls it at the end of each frame.
     void Update();
     void SetInFrame(bool inFrame) { _inFrame = inFrame; }
