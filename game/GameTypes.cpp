@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "game/appearance/Settings.h"
+#include "game/core/LoadProgress.h"
 #include "game/core/SceneLoadingManager.h"
 #include "game/data/GlimmoData.h"
 #include "game/hooks/WatchAdController.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
     types.AddComponent<Glimmo>();
     types.AddComponent<DragAndDropButton2D>();
     types.AddComponent<SceneLoadingManager>();
+    types.AddComponent<LoadProgress>();
     types.AddComponent<WatchAdController>();
     types.AddComponent<InitScreen>();
     types.AddComponent<MainStartScreen>();
