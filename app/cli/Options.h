@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace GlimmoApp {
+
+// How fast a headless run goes: as fast as the machine can, or in step with the wall clock.
+enum class Speed { Max, Realtime };
+
+// What the command line asked for, with every default filled in.
+struct Options {
+    // Asked for explicitly; without it a run with a display would open a window.
+    bool Headless = false;
+    // A device profile's name in the content's devices/ folder, or a file; empty: the phone.
+    std::string Device;
+    std::filesystem::path DataDir;
+    std::filesystem::path ContentDir;
+    std::filesystem::path GeneratedDir;
+    std::optional<std::filesystem::path> Sandbox;
+    std::optional<uint64_t> Seed;
+    int Fps = 60;
+    Speed Pace = Speed::Realtime;
+    std::optional<double> Seconds;
+    std::optional<std::filesystem::path> Script;
+    std::optional<std::filesystem::path> Trace;
+    std::optional<std::filesystem::path> RecordMix;
+    bool Quiet = false;
+    bool Verbose = false;
+};
+
+}  // namespace GlimmoApp
