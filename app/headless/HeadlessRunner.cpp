@@ -1,0 +1,52 @@
+#include "app/headless/HeadlessRunner.h"
+
+#include <chrono>
+#include <thread>
+
+namespace GlimmoApp {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Further behind the wall clock than this (a stalled machine), a realtime run takes the lag
+// as lost rather than racing through the frames it missed.
+constexpr std::chrono::milliseconds MostLag{250};
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(Engine::HeadlessOptions options, Speed pace)
+    : _driver(options), _dialogs(_driver.Presenter()), _pace(pace), _delta(options.FrameDelta) {}
+
+bool HeadlessRunner::StartMixRecording(const std::filesystem::path& file) {
+    return _driver.RecordMix(file);
+}
+
+void HeadlessRunner::StopMixRecording() {
+    _driver.StopRecordingMix();
+}
+
+void HeadlessRunner::DropDriverRecords() {
+    _driver.Log().Clear();
+    _driver.TraceRecords().Clear();
+}
+
+void HeadlessRunner::Run(const std::function<bool()>& keepGoing) {
+    const auto frame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_delta));
+    Clock::time_point due = Clock::now();
+    do {
+        if (_pace == Speed::Realtime) {
+            due += frame;
+            const Clock::time_point now = Clock::now();
+            if (now - due > MostLag) {
+                due = now;
+            }
+            std::this_thread::sleep_until(due);
+        }
+        _driver.Step();
+        DropDriverRecords();
+    } while (keepGoing());
+}
+
+}  // namespace GlimmoApp

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/cli/Options.h"
+#include "app/headless/HeadlessDialogs.h"
+#include "app/session/Runner.h"
+#include "engine/backend/headless/HeadlessDriver.h"
+
+namespace GlimmoApp {
+
+// Runs the engine with no window and no sound device: frames of a fixed simulated delta, as
+// fast as they go or paced by the wall clock, the mix rendered offline in step with them.
+class HeadlessRunner final : public Runner {
+public:
+    HeadlessRunner(Engine::HeadlessOptions options, Speed pace);
+
+    Engine::Runtime& GetRuntime() override { return _driver.GetRuntime(); }
+    DialogAnswerer& Dialogs() override { return _dialogs; }
+    bool StartMixRecording(const std::filesystem::path& file) override;
+    void StopMixRecording() override;
+    void Run(const std::function<bool()>& keepGoing) override;
+
+    Engine::HeadlessDriver& Driver() { return _driver; }
+
+private:
+    // The driver keeps every log line and record for tests; a session has its own sinks, so
+    // they are let go each frame rather than piling up over a long run.
+    void DropDriverRecords();
+
+    Engine::HeadlessDriver _driver;
+    HeadlessDialogs _dialogs;
+    Speed _pace;
+    double _delta;
+};
+
+}  // namespace GlimmoApp

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+namespace Engine {
+class Runtime;
+}
+
+namespace GlimmoApp {
+
+class DialogAnswerer;
+
+// What drives the engine for a session: its backend (headless now, a desktop window later),
+// its presenter's buttons for scripts, its mix recording, and its frame loop.
+class Runner {
+public:
+    virtual ~Runner() = default;
+
+    virtual Engine::Runtime& GetRuntime() = 0;
+    virtual DialogAnswerer& Dialogs() = 0;
+
+    // Records everything the mixer plays to a WAV file from the next frame on; false (logged)
+    // when the file cannot be written.
+    virtual bool StartMixRecording(const std::filesystem::path& file) = 0;
+    // Completes the file.
+    virtual void StopMixRecording() = 0;
+
+    // Runs frames until `keepGoing`, asked after every frame, says to stop.
+    virtual void Run(const std::function<bool()>& keepGoing) = 0;
+};
+
+}  // namespace GlimmoApp

@@ -1,0 +1,275 @@
+#include "app/session/Session.h"
+
+#include <exception>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "ads/AdsTypes.h"
+#include "ads/bootstrap/AdsLoader.h"
+#include "app/cli/HelpText.h"
+#include "app/cli/OptionParser.h"
+#include "app/headless/HeadlessRunner.h"
+#include "app/script/ScriptParser.h"
+#include "app/script/ScriptRunner.h"
+#include "app/session/ConsoleLogSink.h"
+#include "app/session/Interrupt.h"
+#include "app/session/MixFile.h"
+#include "app/session/SessionSummary.h"
+#include "app/session/StopRule.h"
+#include "app/trace/TraceFile.h"
+#include "engine/content/ApplicationInfo.h"
+#include "engine/device/Device.h"
+#include "engine/runtime/Runtime.h"
+#include "game/GameTypes.h"
+#include "sdks/sandbox/SandboxProfile.h"
+
+namespace GlimmoApp {
+
+namespace {
+
+constexpr int ExitFatal = 1;
+constexpr int ExitUsage = 2;
+
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+// The profile's document as it stands in its file, or an empty one (its reader has logged why).
+nlohmann::json ProfileDocument(const std::filesystem::path& file) {
+    std::optional<std::string> text = ReadText(file);
+    nlohmann::json document =
+        text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json::object();
+    return document.is_object() ? document : nlohmann::json::object();
+}
+
+}  // namespace
+
+int Session::Main(const std::vector<std::string>& arguments, const Environment& environment,
+                  std::ostream& out, std::ostream& err) {
+    CommandLine line = OptionParser::Parse(arguments, environment);
+    if (line.What == CommandLine::Action::Help) {
+        out << HelpText();
+        return 0;
+    }
+    if (line.What == CommandLine::Action::Fail) {
+        err << "glimmo: " << line.Error << " (glimmo --help lists the options)\n";
+        return ExitUsage;
+    }
+    try {
+        Session session(std::move(line.Values), environment, out, err);
+        return session.Run();
+    } catch (const std::exception& error) {
+        err << "glimmo: error: " << error.what() << "\n";
+        return ExitFatal;
+    }
+}
+
+Session::Session(Options options, Environment environment, std::ostream& out, std::ostream& err)
+    : _options(std::move(options)),
+      _environment(std::move(environment)),
+      _out(out),
+      _err(err),
+      _console(std::make_shared<ConsoleLogSink>(err, _options.Verbose)),
+      _early(std::make_shared<Engine::CaptureLogSink>()),
+      _summary(std::make_shared<SessionSummary>()) {}
+
+// The script runner goes before the runner whose runtime it plays into.
+Session::~Session() {
+    _scriptRunner.reset();
+    _runner.reset();
+}
+
+int Session::Fatal(const std::string& line) {
+    _err << "glimmo: error: " << line << "\n";
+    return ExitFatal;
+}
+
+int Session::Run() {
+    for (auto step : {&Session::ReadScript, &Session::CheckFolders}) {
+        if (std::optional<int> exit = (this->*step)()) {
+            return *exit;
+        }
+    }
+    CheckProfiles();
+    StartRunner();
+    AttachSandbox();
+    for (auto step : {&Session::OpenTrace, &Session::StartMix, &Session::StartGame}) {
+        if (std::optional<int> exit = (this->*step)()) {
+            return *exit;
+        }
+    }
+    Play();
+    Finish();
+    return 0;
+}
+
+std::optional<int> Session::ReadScript() {
+    if (!_options.Script) {
+        return std::nullopt;
+    }
+    const std::filesystem::path& file = *_options.Script;
+    std::optional<std::string> text = ReadText(file);
+    if (!text) {
+        return Fatal("cannot read the script " + file.string());
+    }
+    ParsedScript parsed = ScriptParser::Parse(*text);
+    if (parsed.Error) {
+        _err << file.string() << ":" << parsed.Error->Line << ": " << parsed.Error->Message << "\n";
+        return ExitUsage;
+    }
+    _script = std::move(parsed.Parsed);
+    return std::nullopt;
+}
+
+std::optional<int> Session::CheckFolders() {
+    std::error_code error;
+    if (!std::filesystem::is_directory(_options.ContentDir, error)) {
+        return Fatal("the content folder " + _options.ContentDir.string() + " does not exist");
+    }
+    if (_options.DataDir.empty()) {
+        return Fatal("no data folder: neither XDG_DATA_HOME nor HOME is set; give --data-dir");
+    }
+    std::filesystem::create_directories(_options.DataDir, error);
+    if (error) {
+        return Fatal("the data folder " + _options.DataDir.string() +
+                     " cannot be made: " + error.message());
+    }
+    return std::nullopt;
+}
+
+// The runtime reads the device profile and the application facts as it is made, before any
+// sink of the session listens; reading them here first puts what is wrong with them in front
+// of the user and, later, in the trace.
+void Session::CheckProfiles() {
+    Engine::Logger log;
+    log.AddSink(_console);
+    log.AddSink(_early);
+    Engine::Device::LoadProfile(_options.ContentDir, _options.Device, log);
+    Engine::ApplicationInfo::Load(_options.ContentDir, log);
+}
+
+void Session::StartRunner() {
+    Engine::HeadlessOptions headless;
+    headless.ContentDir = _options.ContentDir;
+    headless.DataDir = _options.DataDir;
+    headless.Seed = _options.Seed.value_or(0);
+    headless.FrameDelta = 1.0 / _options.Fps;
+    headless.Device = _options.Device;
+    if (!_options.GeneratedDir.empty()) {
+        headless.MoreContentDirs.push_back(_options.GeneratedDir);
+    }
+    _runner = std::make_unique<HeadlessRunner>(headless, _options.Pace);
+
+    Engine::Runtime& runtime = _runner->GetRuntime();
+    runtime.GetLog().AddSink(_console);
+    runtime.GetLog().AddSink(_early);
+    if (_environment.HasDisplay && !_options.Headless) {
+        const char* note =
+            "A display is present, but the desktop window is not built yet: "
+            "running headless";
+        runtime.GetLog().Info(note);
+        if (!_options.Verbose) {
+            _err << "glimmo: info: " << note << "\n";
+        }
+    }
+    std::error_code error;
+    if (!_options.GeneratedDir.empty() &&
+        !std::filesystem::is_directory(_options.GeneratedDir, error)) {
+        runtime.GetLog().Info("No generated content at " + _options.GeneratedDir.string() +
+                              "; only " + _options.ContentDir.string() + " is searched");
+    }
+    OrbAds::RegisterAdsTypes(runtime.Types());
+    GlimmoEncore::RegisterGameTypes(runtime.Types());
+}
+
+void Session::AttachSandbox() {
+    Engine::Runtime& runtime = _runner->GetRuntime();
+    const std::filesystem::path file =
+        _options.Sandbox.value_or(Sdks::SandboxProfile::DefaultFile(_options.ContentDir));
+    Sdks::SandboxProfile& profile = _options.Sandbox ? Sdks::SandboxProfile::Attach(runtime, file)
+                                                     : Sdks::SandboxProfile::For(runtime);
+    if (_options.Seed) {
+        nlohmann::json document = ProfileDocument(file);
+        document["seed"] = *_options.Seed;
+        profile = Sdks::SandboxProfile(std::move(document));
+    }
+}
+
+std::optional<int> Session::OpenTrace() {
+    Engine::Runtime& runtime = _runner->GetRuntime();
+    if (_options.Trace) {
+        _trace = std::make_shared<TraceFile>(*_options.Trace);
+        if (!_trace->IsOpen()) {
+            return Fatal(_trace->Error());
+        }
+        runtime.GetTrace().AddSink(_trace);
+        for (const Engine::CaptureLogSink::Line& line : _early->Lines()) {
+            runtime.GetTrace().Record(
+                "log", {{"level", Engine::LogLevelName(line.Level)}, {"text", line.Text}});
+        }
+        _summary->SetTraceFile(*_options.Trace);
+    }
+    runtime.GetLog().RemoveSink(_early);
+    runtime.GetTrace().AddSink(_summary);
+    return std::nullopt;
+}
+
+std::optional<int> Session::StartMix() {
+    if (_options.RecordMix && !_runner->StartMixRecording(*_options.RecordMix)) {
+        return Fatal("cannot record the mix to " + _options.RecordMix->string());
+    }
+    return std::nullopt;
+}
+
+std::optional<int> Session::StartGame() {
+    Engine::Runtime& runtime = _runner->GetRuntime();
+    if (_script) {
+        _scriptRunner = std::make_unique<ScriptRunner>(runtime, *_script, _runner->Dialogs());
+    }
+    runtime.MakeCurrent();
+    OrbAds::AdsLoader::OnRuntimeInitialized();
+    if (!runtime.Scenes().LoadScene(FirstScene)) {
+        return Fatal(std::string("the first scene \"") + FirstScene + "\" cannot be loaded from " +
+                     _options.ContentDir.string());
+    }
+    return std::nullopt;
+}
+
+void Session::Play() {
+    Engine::Runtime& runtime = _runner->GetRuntime();
+    const StopRule rule(_options,
+                        _script ? std::optional(_scriptRunner->LastCommandTime()) : std::nullopt);
+    // Someone may be reading the trace as it grows when the run keeps pace with the clock.
+    const bool flushEachFrame = _options.Pace == Speed::Realtime;
+    InterruptGuard interrupt;
+    _runner->Run([&] {
+        if (flushEachFrame) {
+            runtime.GetTrace().Flush();
+        }
+        const bool quit = _scriptRunner && _scriptRunner->QuitRequested();
+        return !rule.ShouldStop(runtime.GetTime().UnscaledTimeSinceStart(), quit,
+                                InterruptGuard::Requested());
+    });
+}
+
+void Session::Finish() {
+    Engine::Runtime& runtime = _runner->GetRuntime();
+    _summary->SetEnd(runtime.GetTime().Stamp());
+    if (_options.RecordMix) {
+        _runner->StopMixRecording();
+        _summary->SetMix(*_options.RecordMix, WavSeconds(*_options.RecordMix).value_or(0));
+    }
+    runtime.GetTrace().Flush();
+    if (!_options.Quiet) {
+        _out << _summary->Text() << std::flush;
+    }
+}
+
+}  // namespace GlimmoApp
