@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "app/session/StopRule.h"
+
+namespace AppTests {
+namespace {
+
+using GlimmoApp::Speed;
+
+TEST(StopRuleTest, WhenARunEndsByItself) {
+    struct Case {
+        Speed Pace;
+        std::optional<double> Seconds;
+        std::optional<double> LastCommand;
+        std::optional<double> End;
+    };
+    const std::vector<Case> cases = {
+        {Speed::Max, 3.0, 10.0, 3.0},
+        {Speed::Realtime, 3.0, std::nullopt, 3.0},
+        {Speed::Max, std::nullopt, 10.0, 15.0},
+        {Speed::Max, std::nullopt, std::nullopt, 5.0},
+        {Speed::Realtime, std::nullopt, 10.0, std::nullopt},
+        {Speed::Realtime, std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        GlimmoApp::Options options;
+        options.Pace = c.Pace;
+        options.Seconds = c.Seconds;
+        GlimmoApp::StopRule rule(options, c.LastCommand);
+        EXPECT_EQ(rule.EndTime(), c.End);
+        if (c.End) {
+            // 30 frames of 1/60 s fall a hair short of 0.5 s and still count as there.
+            double almost = 0;
+            for (int i = 0; i < static_cast<int>(*c.End * 60); ++i) {
+                almost += 1.0 / 60;
+            }
+            EXPECT_FALSE(rule.ShouldStop(*c.End - 1.0 / 60, false, false));
+            EXPECT_TRUE(rule.ShouldStop(almost, false, false));
+        }
+    }
+}
+
+TEST(StopRuleTest, QuitAndInterruptEndAtOnce) {
+    GlimmoApp::Options options;
+    options.Seconds = 100;
+    GlimmoApp::StopRule rule(options, std::nullopt);
+    EXPECT_FALSE(rule.ShouldStop(1, false, false));
+    EXPECT_TRUE(rule.ShouldStop(1, true, false));
+    EXPECT_TRUE(rule.ShouldStop(1, false, true));
+}
+
+}  // namespace
+}  // namespace AppTests
