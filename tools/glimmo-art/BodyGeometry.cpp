@@ -1,0 +1,123 @@
+#include "BodyGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace GlimmoArt {
+
+namespace {
+
+// A superellipse's half width: p = 2 is an ellipse, larger p a rounder box.
+double Superellipse(double t, double p) {
+    double u = std::abs(2 * t - 1);
+    return std::pow(std::max(0.0, 1 - std::pow(u, p)), 1 / p);
+}
+
+struct Point {
+    double X, Y;
+};
+
+// A smooth curve through the points (Catmull-Rom as cubic Béziers).
+void SmoothThrough(cairo_t* cr, const std::vector<Point>& points) {
+    size_t n = points.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const Point& p0 = points[i == 0 ? 0 : i - 1];
+        const Point& p1 = points[i];
+        const Point& p2 = points[i + 1];
+        const Point& p3 = points[std::min(n - 1, i + 2)];
+        cairo_curve_to(cr, p1.X + (p2.X - p0.X) / 6, p1.Y + (p2.Y - p0.Y) / 6,
+                       p2.X - (p3.X - p1.X) / 6, p2.Y - (p3.Y - p1.Y) / 6, p2.X, p2.Y);
+    }
+}
+
+}  // namespace
+
+BodyGeometry::BodyGeometry(BodyShape shape) : _shape(shape) {
+    switch (shape) {
+        case BodyShape::Drum:
+            _width = 290, _height = 318, _eyeLevel = 0.64;
+            break;
+        case BodyShape::Pear:
+            _width = 336, _height = 318, _eyeLevel = 0.66;
+            break;
+        case BodyShape::Capsule:
+            _width = 252, _height = 372, _eyeLevel = 0.68;
+            break;
+        case BodyShape::Egg:
+            _width = 270, _height = 352, _eyeLevel = 0.64;
+            break;
+        case BodyShape::Ball:
+            _width = 312, _height = 304, _eyeLevel = 0.6;
+            break;
+        case BodyShape::Ghost:
+            _width = 282, _height = 330, _eyeLevel = 0.64;
+            _bottom = Hover();
+            break;
+    }
+}
+
+double BodyGeometry::Profile(double t) const {
+    switch (_shape) {
+        case BodyShape::Drum:
+            return Superellipse(t, 4.2);
+        case BodyShape::Pear:
+            // Wide hips, a narrower round head.
+            return Superellipse(t, 2.6) * (1.0 - 0.3 * t * t);
+        case BodyShape::Capsule:
+            return Superellipse(t, 3.2);
+        case BodyShape::Egg:
+            // Widest a little below the middle.
+            return Superellipse(std::pow(t, 1.18), 2.2);
+        case BodyShape::Ball:
+            // A ball resting on a flattened bottom.
+            return Superellipse(0.04 + 0.96 * t, 2.1);
+        case BodyShape::Ghost:
+            // Straight sides below a dome; the hem is drawn as scallops.
+            return t < 0.45 ? 1.0 : Superellipse(0.5 + (t - 0.45) / 0.55 * 0.5, 2.2);
+    }
+    return 0;
+}
+
+double BodyGeometry::HalfWidthAt(double y) const {
+    double t = (y - _bottom) / _height;
+    if (t < 0 || t > 1) {
+        return 0;
+    }
+    return Profile(t) * _width / 2;
+}
+
+void BodyGeometry::Path(cairo_t* cr) const {
+    constexpr int Samples = 40;
+    std::vector<Point> right;
+    for (int k = 0; k <= Samples; ++k) {
+        // Denser near the ends, where the outline turns fastest.
+        double t = (1 - std::cos(Pi * k / Samples)) / 2;
+        right.push_back({Profile(t) * _width / 2, _bottom + t * _height});
+    }
+    std::vector<Point> outline;
+    for (const Point& p : right) {
+        outline.push_back(p);
+    }
+    for (int k = Samples - 1; k >= 0; --k) {
+        outline.push_back({-right[static_cast<size_t>(k)].X, right[static_cast<size_t>(k)].Y});
+    }
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, outline.front().X, outline.front().Y);
+    SmoothThrough(cr, outline);
+    if (_shape == BodyShape::Ghost) {
+        // Scallops from the left corner back to the right.
+        constexpr int Waves = 4;
+        double left = -_width / 2, step = _width / Waves;
+        for (int i = 0; i < Waves; ++i) {
+            double x0 = left + i * step;
+            cairo_curve_to(cr, x0 + step * 0.1, _bottom - 26, x0 + step * 0.9, _bottom - 26,
+                           x0 + step, _bottom);
+        }
+    }
+    cairo_close_path(cr);
+}
+
+}  // namespace GlimmoArt

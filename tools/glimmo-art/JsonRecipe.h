@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Colour.h"
+
+namespace GlimmoArt {
+
+// A recipe file's JSON with readers that throw an ArtError naming the file and the member when
+// something is missing or of the wrong kind.
+class JsonRecipe {
+public:
+    using Json = nlohmann::json;
+
+    // Reads and parses the file; an ArtError when it is missing or not JSON.
+    explicit JsonRecipe(std::filesystem::path file);
+
+    const Json& Root() const { return _root; }
+    const std::filesystem::path& File() const { return _file; }
+
+    // Members of object, at path (for messages, e.g. "characters[2]").
+    const Json& Member(const Json& object, const std::string& path, const char* key) const;
+    const Json& Object(const Json& object, const std::string& path, const char* key) const;
+    const Json& Array(const Json& object, const std::string& path, const char* key) const;
+    std::string Text(const Json& object, const std::string& path, const char* key) const;
+    double Number(const Json& object, const std::string& path, const char* key) const;
+    bool Flag(const Json& object, const std::string& path, const char* key) const;
+    Colour Hex(const Json& value, const std::string& path) const;
+
+    [[noreturn]] void Fail(const std::string& path, const std::string& problem) const;
+
+    static std::string Join(const std::string& path, const std::string& member) {
+        return path.empty() ? member : path + "." + member;
+    }
+
+private:
+    std::filesystem::path _file;
+    Json _root;
+};
+
+}  // namespace GlimmoArt

@@ -1,0 +1,104 @@
+#include "LookRecipe.h"
+
+#include <optional>
+
+#include "JsonRecipe.h"
+
+namespace GlimmoArt {
+
+namespace {
+
+using Json = JsonRecipe::Json;
+
+template <class T, size_t N>
+T Named(const JsonRecipe& recipe, const Json& object, const std::string& path, const char* key,
+        const std::array<std::string_view, N>& names, const char* what) {
+    std::string name = recipe.Text(object, path, key);
+    for (size_t i = 0; i < N; ++i) {
+        if (names[i] == name) {
+            return static_cast<T>(i);
+        }
+    }
+    recipe.Fail(JsonRecipe::Join(path, key), "unknown " + std::string(what) + " \"" + name +
+                                                 "\" (known: " + Listed(names) + ")");
+}
+
+std::array<double, DanceSteps> Steps(const JsonRecipe& recipe, const Json& object,
+                                     const std::string& path, const char* key) {
+    const Json& list = recipe.Array(object, path, key);
+    std::string where = JsonRecipe::Join(path, key);
+    if (list.size() != DanceSteps) {
+        recipe.Fail(where, "needs " + std::to_string(DanceSteps) + " values, one per step");
+    }
+    std::array<double, DanceSteps> steps{};
+    for (size_t i = 0; i < DanceSteps; ++i) {
+        if (!list[i].is_number() || !(list[i].get<double>() >= 0 && list[i].get<double>() <= 1)) {
+            recipe.Fail(where + "[" + std::to_string(i) + "]", "must be a number from 0 to 1");
+        }
+        steps[i] = list[i].get<double>();
+    }
+    return steps;
+}
+
+RoleLook ReadRole(const JsonRecipe& recipe, const Json& roles, Role role) {
+    std::string name(NameOf(role));
+    const Json& node = recipe.Object(roles, "roles", name.c_str());
+    std::string path = "roles." + name;
+    RoleLook look;
+    look.Shape = Named<BodyShape>(recipe, node, path, "shape", BodyShapeNames, "body shape");
+    const Json& colours = recipe.Array(node, path, "colours");
+    if (colours.empty()) {
+        recipe.Fail(path + ".colours", "needs at least one colour");
+    }
+    for (size_t i = 0; i < colours.size(); ++i) {
+        look.Colours.push_back(
+            recipe.Hex(colours[i], path + ".colours[" + std::to_string(i) + "]"));
+    }
+    look.Mouth = Steps(recipe, node, path, "mouth");
+    look.Squint = Steps(recipe, node, path, "squint");
+    return look;
+}
+
+ChapterLook ReadChapter(const JsonRecipe& recipe, const Json& node, const std::string& path) {
+    if (!node.is_object()) {
+        recipe.Fail(path, "must be an object");
+    }
+    ChapterLook look;
+    look.Backdrop = Named<BackdropTheme>(recipe, node, path, "backdrop", BackdropNames, "backdrop");
+    look.Floor = Named<FloorPattern>(recipe, node, path, "floor", FloorNames, "floor");
+    return look;
+}
+
+}  // namespace
+
+const ChapterLook& LookRecipe::OfChapter(std::string_view mode) const {
+    auto found = Chapters.find(mode);
+    return found == Chapters.end() ? DefaultChapter : found->second;
+}
+
+std::filesystem::path LookRecipeFile(const std::filesystem::path& contentDir) {
+    return contentDir / "recipes" / "art" / "looks.json";
+}
+
+LookRecipe ReadLookRecipe(const std::filesystem::path& contentDir) {
+    JsonRecipe recipe(LookRecipeFile(contentDir));
+    const Json& root = recipe.Root();
+    LookRecipe looks;
+    looks.File = recipe.File();
+    const Json& roles = recipe.Object(root, "", "roles");
+    for (size_t i = 0; i < RoleNames.size(); ++i) {
+        looks.Roles[i] = ReadRole(recipe, roles, static_cast<Role>(i));
+    }
+    looks.ChapterBlend = recipe.Number(root, "", "chapterBlend");
+    if (!(looks.ChapterBlend >= 0 && looks.ChapterBlend <= 1)) {
+        recipe.Fail("chapterBlend", "must be a number from 0 to 1");
+    }
+    looks.DefaultChapter =
+        ReadChapter(recipe, recipe.Object(root, "", "defaultChapter"), "defaultChapter");
+    for (const auto& [mode, node] : recipe.Object(root, "", "chapters").items()) {
+        looks.Chapters[mode] = ReadChapter(recipe, node, "chapters." + mode);
+    }
+    return looks;
+}
+
+}  // namespace GlimmoArt
