@@ -15,6 +15,7 @@
 #include "app/session/ConsoleLogSink.h"
 #include "app/session/Interrupt.h"
 #include "app/session/MixFile.h"
+#include "app/session/SandboxSetup.h"
 #include "app/session/SessionSummary.h"
 #include "app/session/StopRule.h"
 #include "app/trace/TraceFile.h"
@@ -22,7 +23,6 @@
 #include "engine/device/Device.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameTypes.h"
-#include "sdks/sandbox/SandboxProfile.h"
 
 namespace GlimmoApp {
 
@@ -39,14 +39,6 @@ std::optional<std::string> ReadText(const std::filesystem::path& file) {
     std::stringstream text;
     text << stream.rdbuf();
     return text.str();
-}
-
-// The profile's document as it stands in its file, or an empty one (its reader has logged why).
-nlohmann::json ProfileDocument(const std::filesystem::path& file) {
-    std::optional<std::string> text = ReadText(file);
-    nlohmann::json document =
-        text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json::object();
-    return document.is_object() ? document : nlohmann::json::object();
 }
 
 }  // namespace
@@ -190,16 +182,7 @@ void Session::StartRunner() {
 }
 
 void Session::AttachSandbox() {
-    Engine::Runtime& runtime = _runner->GetRuntime();
-    const std::filesystem::path file =
-        _options.Sandbox.value_or(Sdks::SandboxProfile::DefaultFile(_options.ContentDir));
-    Sdks::SandboxProfile& profile = _options.Sandbox ? Sdks::SandboxProfile::Attach(runtime, file)
-                                                     : Sdks::SandboxProfile::For(runtime);
-    if (_options.Seed) {
-        nlohmann::json document = ProfileDocument(file);
-        document["seed"] = *_options.Seed;
-        profile = Sdks::SandboxProfile(std::move(document));
-    }
+    AttachSandboxProfile(_runner->GetRuntime(), _options.Sandbox, _options.Seed);
 }
 
 std::optional<int> Session::OpenTrace() {
