@@ -18,10 +18,11 @@ JsonRecipe::JsonRecipe(std::filesystem::path file) : _file(std::move(file)) {
     try {
         _root = Json::parse(text.str());
     } catch (const Json::parse_error& error) {
-        // The parser's message carries the line and column; its own prefix is noise here.
+        // The parser's message carries the line and column; its "[json.exception…]" tag is
+        // noise here.
         std::string what = error.what();
-        if (auto colon = what.find(": "); colon != std::string::npos) {
-            what = what.substr(colon + 2);
+        if (auto tag = what.find("] "); tag != std::string::npos) {
+            what = what.substr(tag + 2);
         }
         throw ArtError(_file.string() + ": not valid JSON: " + what);
     }
