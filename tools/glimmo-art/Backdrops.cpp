@@ -462,7 +462,7 @@ void PaintCard(cairo_t* cr, const ChapterRecipe& chapter, const ChapterLook& loo
         for (size_t i = 0; i < shown; ++i) {
             double x = shown == 1 ? CardWidth / 2.0 : CardWidth * (i == 0 ? 0.3 : 0.7);
             Pose pose = DancePose(CharacterLook::Of(chapter, i, looks), i == 0 ? 2 : 6);
-            PaintCharacter(cr, CharacterLook::Of(chapter, i, looks), pose, x, ground, 0.3);
+            PaintCharacter(cr, CharacterLook::Of(chapter, i, looks), pose, x, ground, 0.34);
         }
         VerticalGradient(cr, 0, CardHeight - 120, CardWidth, 120,
                          {{0, Colour{0, 0, 0, 0}},

@@ -37,14 +37,17 @@ CharacterLook CharacterLook::Of(const ChapterRecipe& chapter, size_t index,
     look.Outline = look.BodyColour.Mix(Colour{0.12, 0.06, 0.2, 1}, 0.62);
     look.Belly = look.BodyColour.Mix(chapter.Palette.Light, 0.45);
     look.Cheek = Colour{1.0, 0.45, 0.55, 0.5};
-    // The accent farthest from the body, so the costume reads at a glance.
-    const Colour* best = &chapter.Palette.Accents.front();
-    for (const Colour& accent : chapter.Palette.Accents) {
-        if (Distance(accent, look.BodyColour) > Distance(*best, look.BodyColour)) {
-            best = &accent;
+    // The accents in turn, so costumes vary along the tray; but one too close to the body gives
+    // way to the accent farthest from it, so the costume reads at a glance.
+    const ChapterPalette& palette = chapter.Palette;
+    look.CostumeColour = palette.Accent(index);
+    if (Distance(look.CostumeColour, look.BodyColour) < 0.25) {
+        for (const Colour& accent : palette.Accents) {
+            if (Distance(accent, look.BodyColour) > Distance(look.CostumeColour, look.BodyColour)) {
+                look.CostumeColour = accent;
+            }
         }
     }
-    look.CostumeColour = *best;
     if (Distance(look.CostumeColour, look.BodyColour) < 0.18) {
         look.CostumeColour = look.BodyColour.Luminance() > 0.5 ? look.BodyColour.Darker(0.45)
                                                                : look.BodyColour.Lighter(0.55);

@@ -5,6 +5,7 @@
 
 #include "Canvas.h"
 #include "CostumePainter.h"
+#include "Paint.h"
 
 namespace GlimmoArt {
 
@@ -312,21 +313,15 @@ void PaintMouth(cairo_t* cr, const CharacterLook& look, const Pose& pose) {
     cairo_path_destroy(mouth);
 }
 
-// Four-pointed twinkles around the effects family, moving with the dance.
+// Four-pointed twinkles around the effects family, growing and fading with the dance.
 void PaintSparkles(cairo_t* cr, const CharacterLook& look, int step) {
     const BodyGeometry& body = look.Body;
-    constexpr double Spots[3][2] = {{-0.62, 0.95}, {0.66, 0.78}, {-0.7, 0.4}};
+    constexpr double Spots[3][2] = {{-0.62, 0.95}, {0.64, 0.8}, {-0.68, 0.38}};
     for (int i = 0; i < 3; ++i) {
         double phase = std::fmod((step + i * 3) / 8.0, 1.0);
-        double size = 10 + 16 * std::sin(Pi * phase);
-        double x = Spots[i][0] * body.Width(), y = body.Bottom() + Spots[i][1] * body.Height();
-        cairo_move_to(cr, x, y + size);
-        cairo_curve_to(cr, x, y, x, y, x + size, y);
-        cairo_curve_to(cr, x, y, x, y, x, y - size);
-        cairo_curve_to(cr, x, y, x, y, x - size, y);
-        cairo_curve_to(cr, x, y, x, y, x, y + size);
-        SetSource(cr, Colour{1, 1, 0.85, 0.95});
-        cairo_fill(cr);
+        double size = 12 + 22 * std::sin(Pi * phase);
+        Twinkle(cr, Spots[i][0] * body.Width(), body.Bottom() + Spots[i][1] * body.Height(), size,
+                Colour{1, 1, 0.85, 0.95});
     }
 }
 
