@@ -155,10 +155,10 @@ SceneObject TrayBand(const SceneObject& canvas, const StageLayout& layout,
                      const ChapterPalette& palette) {
     SceneObject band = canvas.NewChild("TrayBand");
     band.Add(EdgeBand(Bottom, layout.TrayHeight));
-    band.Add(Image("Bar", AccentColours(palette).front(), false));
+    band.Add(Fill(AccentColours(palette).front()));
     SceneObject edge = band.NewChild("Edge");
     edge.Add(EdgeBand(Top, 4));
-    edge.Add(Image("Bar", palette.Light.WithAlpha(0.5), false));
+    edge.Add(Fill(palette.Light.WithAlpha(0.5)));
     band.Adopt(edge);
     return band;
 }
@@ -191,7 +191,7 @@ SceneObject IconObject(const SceneObject& tray, const ChapterRecipe& chapter,
     // Free to drag: a small light bar under the face.
     SceneObject actived = icon.NewChild("Actived");
     actived.Add(Rect(Bottom, 0, 8, 56, 8));
-    actived.Add(Image("Bar", chapter.Palette.Light.WithAlpha(0.9), false));
+    actived.Add(Fill(chapter.Palette.Light.WithAlpha(0.9)));
     icon.Adopt(actived);
     return icon;
 }
@@ -253,7 +253,7 @@ SceneObject PanelsObject(const SceneObject& canvas, const ChapterRecipe& chapter
 SceneObject CountdownObject(const SceneObject& topBar, const StageLayout& layout) {
     SceneObject countdown = topBar.NewChild("WatchAd");
     // Below where a top banner shows.
-    countdown.Add(Rect(Top, 0, -140, 760, 80));
+    countdown.Add(Rect(Top, 0, -140, 820, 80));
     const std::string panelPath = countdown.PathOf("TimerPanel");
     countdown.Add(
         Component("GlimmoEncore.WatchAdController", {{"forceAdTime", layout.ForceAdTime},
@@ -273,7 +273,7 @@ SceneObject CountdownObject(const SceneObject& topBar, const StageLayout& layout
                                                 {"pivot", {0.5, 0.5}},
                                                 {"sizeDelta", {-112, 0}},
                                                 {"anchoredPosition", {40, 0}}}));
-    text.Add(Label("Advertisement Will Show in 5 Seconds", 32, White()));
+    text.Add(Label("Advertisement Will Show in 5 Seconds", 28, White()));
     panel.Adopt(text);
     countdown.Adopt(panel);
     return countdown;
@@ -324,7 +324,8 @@ SettingsParts SettingsPanelObject(const SceneObject& canvas, const ChapterRecipe
 
     SceneObject shade = panel.NewChild("Shade");
     shade.Add(StretchRect());
-    shade.Add(Image("Bar", Black(0.55)));
+    // It catches every tap meant for the tray and panels behind it.
+    shade.Add(Fill(Black(0.55), true));
     panel.Adopt(shade);
 
     SceneObject nativeArea = panel.NewChild("NativeAdArea");

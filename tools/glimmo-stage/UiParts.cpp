@@ -32,6 +32,10 @@ Json Image(const std::string& sprite, const Colour& colour, bool catchesPointer)
         {{"sprite", sprite}, {"color", colour.Hex()}, {"raycastTarget", catchesPointer}});
 }
 
+Json Fill(const Colour& colour, bool catchesPointer) {
+    return Component("Engine.Image", {{"color", colour.Hex()}, {"raycastTarget", catchesPointer}});
+}
+
 Json Label(const std::string& text, int fontSize, const Colour& colour,
            const std::string& alignment) {
     return Component("Engine.Text", {{"text", text},

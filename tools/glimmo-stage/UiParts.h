@@ -28,6 +28,8 @@ Json EdgeBand(Anchor edge, double height);
 
 // Draws `sprite` tinted with `colour`; `catchesPointer` false lets taps and drags through.
 Json Image(const std::string& sprite, const Colour& colour, bool catchesPointer = true);
+// A plain colour over the whole rectangle: no sprite edge to blur when it is stretched.
+Json Fill(const Colour& colour, bool catchesPointer = false);
 Json Label(const std::string& text, int fontSize, const Colour& colour,
            const std::string& alignment = "MiddleCenter");
 // A button drawn by the image on its own object, whose click runs `onClick` (a list of bindings).
