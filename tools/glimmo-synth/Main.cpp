@@ -1,15 +1,35 @@
 // glimmo-synth: synthesises every character's loops and the UI sounds from the recipes in the
 // content folder into the generated content folder.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
+#include "tools/glimmo-synth/RecipeError.h"
+#include "tools/glimmo-synth/SynthGenerator.h"
 #include "tools/glimmo-synth/SynthOptions.h"
 
 namespace {
 
 constexpr int Done = 0;
+constexpr int Failed = 1;
 constexpr int BadArguments = 2;
+
+void Print(const GlimmoSynth::SynthReport& report) {
+    for (const GlimmoSynth::ChapterReport& chapter : report.Chapters) {
+        for (const GlimmoSynth::LoopReport& loop : chapter.Loops) {
+            std::printf("glimmo-synth: %-20s %6.1f LUFS  peak %6.1f dBFS\n", loop.Name.c_str(),
+                        loop.Loudness, loop.Peak);
+        }
+        std::printf(
+            "glimmo-synth: %s: every first loop at once peaks at %+.1f dBFS, the loudest "
+            "stage of %d at %+.1f dBFS\n",
+            chapter.Mode.c_str(), chapter.AllLoopsPeak, GlimmoSynth::StageSlots,
+            chapter.WorstStagePeak);
+    }
+    std::printf("glimmo-synth: %zu files, %.1f MB\n", report.Files.size(),
+                static_cast<double>(report.Bytes) / 1e6);
+}
 
 }  // namespace
 
@@ -25,5 +45,11 @@ int main(int argc, char** argv) {
         std::fputs(GlimmoSynth::Usage, stdout);
         return Done;
     }
-    return Done;
+    try {
+        Print(GlimmoSynth::Synthesise(options));
+        return Done;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "glimmo-synth: %s\n", error.what());
+        return Failed;
+    }
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace GlimmoSynth {
+
+// One setting an instrument understands: a number within a range, or a word from a list.
+struct ParamSpec {
+    std::string Name;
+    double Default = 0.0;
+    double Min = 0.0;
+    double Max = 0.0;
+    std::vector<std::string> Words;  // a word setting when not empty
+    std::string DefaultWord;
+};
+
+ParamSpec Number(std::string name, double value, double min, double max);
+ParamSpec Word(std::string name, std::string value, std::vector<std::string> words);
+
+using ParamSpecs = std::vector<ParamSpec>;
+
+// An instrument's settings: the recipe's values over the instrument's defaults, every one
+// checked against its spec when read.
+class Params {
+public:
+    Params() = default;
+
+    // An empty message when `values` (a JSON object, or null for all defaults) fits `specs`;
+    // on success `params` holds every setting.
+    static std::string FromJson(const ParamSpecs& specs, const nlohmann::json& values,
+                                Params& params);
+
+    double Get(std::string_view name) const;
+    const std::string& GetWord(std::string_view name) const;
+    bool Is(std::string_view name, std::string_view word) const { return GetWord(name) == word; }
+
+private:
+    std::map<std::string, double, std::less<>> _numbers;
+    std::map<std::string, std::string, std::less<>> _words;
+};
+
+}  // namespace GlimmoSynth

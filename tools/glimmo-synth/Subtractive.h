@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tools/glimmo-synth/Instrument.h"
+
+namespace GlimmoSynth {
+
+// The subtractive voice behind the basses, leads, arpeggios, pads and stabs: detuned
+// oscillators (saw, square, pulse, triangle, sine) with a sub-octave, through a resonant
+// low-pass (the ladder, or the state-variable filter) with its own envelope, an amplitude
+// envelope, glide and vibrato. The parts differ only in their defaults.
+ParamSpecs BassSpecs();
+ParamSpecs AcidBassSpecs();
+ParamSpecs LeadSpecs();
+ParamSpecs ArpSpecs();
+ParamSpecs PadSpecs();
+ParamSpecs StabsSpecs();
+
+std::unique_ptr<Instrument> MakeSubtractive(const Params& params);
+
+}  // namespace GlimmoSynth

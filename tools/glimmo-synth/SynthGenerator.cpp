@@ -1,0 +1,106 @@
+#include "tools/glimmo-synth/SynthGenerator.h"
+
+#include <stdexcept>
+
+#include "tools/glimmo-synth/Arrangement.h"
+#include "tools/glimmo-synth/ChapterRecipe.h"
+#include "tools/glimmo-synth/Levels.h"
+#include "tools/glimmo-synth/LoopRenderer.h"
+#include "tools/glimmo-synth/Oscillators.h"
+#include "tools/glimmo-synth/RecipeError.h"
+#include "tools/glimmo-synth/SoundRecipe.h"
+#include "tools/glimmo-synth/StageMix.h"
+#include "tools/glimmo-synth/UiSounds.h"
+#include "tools/glimmo-synth/WavFile.h"
+
+namespace GlimmoSynth {
+
+namespace {
+
+struct ChapterWork {
+    ChapterRecipe Chapter;
+    SoundRecipe Sound;
+};
+
+std::vector<ChapterWork> ReadRecipes(const SynthOptions& options) {
+    std::vector<std::filesystem::path> files;
+    if (!options.Chapter.empty()) {
+        std::filesystem::path file =
+            options.Content / "recipes" / "chapters" / (options.Chapter + ".chapter.json");
+        if (!std::filesystem::is_regular_file(file)) {
+            throw RecipeError(file, "no such chapter recipe");
+        }
+        files.push_back(file);
+    } else {
+        files = ChapterRecipeFiles(options.Content);
+        if (files.empty()) {
+            throw RecipeError(options.Content / "recipes" / "chapters", "holds no chapter recipe");
+        }
+    }
+    std::vector<ChapterWork> work;
+    for (const auto& file : files) {
+        ChapterRecipe chapter = ReadChapterRecipe(file);
+        std::filesystem::path soundFile = SoundRecipeFile(options.Content, chapter.Mode);
+        if (!std::filesystem::is_regular_file(soundFile)) {
+            throw RecipeError(soundFile,
+                              "is missing: chapter " + chapter.Mode + " needs its sound");
+        }
+        SoundRecipe sound = ReadSoundRecipe(soundFile, chapter);
+        work.push_back({std::move(chapter), std::move(sound)});
+    }
+    return work;
+}
+
+void Write(const SynthOptions& options, const std::string& name, const StereoBuffer& samples,
+           SynthReport& report) {
+    std::filesystem::path file = options.Out / "audio" / (name + ".wav");
+    std::string error;
+    if (!WriteWav(file, samples, error)) {
+        throw std::runtime_error(error);
+    }
+    report.Files.push_back(file.string());
+    report.Bytes += 44 + samples.Frames() * 4;
+}
+
+ChapterReport RenderChapter(const SynthOptions& options, const ChapterWork& work,
+                            SynthReport& report) {
+    const Song song = Song::Of(work.Chapter, work.Sound);
+    ChapterReport chapter;
+    chapter.Mode = work.Chapter.Mode;
+    std::vector<std::vector<StereoBuffer>> all;
+    for (const CharacterSound& character : work.Sound.Characters) {
+        std::vector<StereoBuffer> loops = RenderCharacter(song, character);
+        Normalise(loops, character.Level);
+        for (size_t v = 0; v < loops.size(); ++v) {
+            const std::string name = character.Id + (v == 0 ? "_A" : "_B");
+            Write(options, name, loops[v], report);
+            chapter.Loops.push_back({name, Loudness({loops[v]}), GainToDb(Peak({loops[v]}))});
+        }
+        all.push_back(std::move(loops));
+    }
+    StageMix mix = MeasureStage(all, StageSlots);
+    chapter.AllLoopsPeak = GainToDb(mix.AllLoopsPeak);
+    chapter.WorstStagePeak = GainToDb(mix.WorstStagePeak);
+    return chapter;
+}
+
+}  // namespace
+
+SynthReport Synthesise(const SynthOptions& options) {
+    SynthReport report;
+    std::vector<ChapterWork> work;
+    if (options.Chapters) {
+        work = ReadRecipes(options);
+    }
+    for (const ChapterWork& chapter : work) {
+        report.Chapters.push_back(RenderChapter(options, chapter, report));
+    }
+    if (options.Ui) {
+        for (const NamedSound& sound : MakeUiSounds()) {
+            Write(options, sound.Name, sound.Samples, report);
+        }
+    }
+    return report;
+}
+
+}  // namespace GlimmoSynth

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/glimmo-synth/SynthOptions.h"
+
+namespace GlimmoSynth {
+
+struct LoopReport {
+    std::string Name;       // the clip, e.g. "Mode1_Kick_A"
+    double Loudness = 0.0;  // LUFS, after levelling
+    double Peak = 0.0;      // dBFS
+};
+
+struct ChapterReport {
+    std::string Mode;
+    std::vector<LoopReport> Loops;
+    double AllLoopsPeak = 0.0;    // dBFS
+    double WorstStagePeak = 0.0;  // dBFS
+};
+
+struct SynthReport {
+    std::vector<ChapterReport> Chapters;
+    std::vector<std::string> Files;
+    int64_t Bytes = 0;
+};
+
+// A full stage holds this many characters.
+constexpr int StageSlots = 6;
+
+// Reads every recipe asked for first (so a bad one stops the run before anything is written),
+// then renders and writes audio/NAME.wav under options.Out. Throws RecipeError for a recipe it
+// cannot follow and std::runtime_error when a file cannot be written.
+SynthReport Synthesise(const SynthOptions& options);
+
+}  // namespace GlimmoSynth
