@@ -15,17 +15,19 @@ constexpr int Done = 0;
 constexpr int Failed = 1;
 constexpr int BadArguments = 2;
 
-void Print(const GlimmoSynth::SynthReport& report) {
+void Print(const GlimmoSynth::SynthReport& report, bool verbose) {
     for (const GlimmoSynth::ChapterReport& chapter : report.Chapters) {
         for (const GlimmoSynth::LoopReport& loop : chapter.Loops) {
-            std::printf("glimmo-synth: %-20s %6.1f LUFS  peak %6.1f dBFS\n", loop.Name.c_str(),
-                        loop.Loudness, loop.Peak);
+            if (verbose) {
+                std::printf("glimmo-synth: %-20s %6.1f LUFS  peak %6.1f dBFS\n", loop.Name.c_str(),
+                            loop.Loudness, loop.Peak);
+            }
         }
         std::printf(
-            "glimmo-synth: %s: every first loop at once peaks at %+.1f dBFS, the loudest "
-            "stage of %d at %+.1f dBFS\n",
-            chapter.Mode.c_str(), chapter.AllLoopsPeak, GlimmoSynth::StageSlots,
-            chapter.WorstStagePeak);
+            "glimmo-synth: %s: %zu loops; all first loops at once peak at %+.1f dBFS, the "
+            "loudest stage of %d at %+.1f dBFS\n",
+            chapter.Mode.c_str(), chapter.Loops.size(), chapter.AllLoopsPeak,
+            GlimmoSynth::StageSlots, chapter.WorstStagePeak);
     }
     std::printf("glimmo-synth: %zu files, %.1f MB\n", report.Files.size(),
                 static_cast<double>(report.Bytes) / 1e6);
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
         return Done;
     }
     try {
-        Print(GlimmoSynth::Synthesise(options));
+        Print(GlimmoSynth::Synthesise(options), options.Verbose);
         return Done;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "glimmo-synth: %s\n", error.what());

@@ -3,12 +3,14 @@
 namespace GlimmoSynth {
 
 const char* const Usage =
-    "usage: glimmo-synth --content DIR --out DIR [--chapter ModeN] [--no-ui | --ui-only]\n"
+    "usage: glimmo-synth --content DIR --out DIR [--chapter ModeN] [--no-ui | --ui-only] "
+    "[--verbose]\n"
     "  --content DIR     the committed content folder (its recipes/chapters and recipes/sound)\n"
     "  --out DIR         the generated content folder: audio/NAME.wav is written there\n"
     "  --chapter ModeN   only this chapter's loops\n"
     "  --no-ui           no UI sounds (Click, Pop, Unlock)\n"
-    "  --ui-only         only the UI sounds\n";
+    "  --ui-only         only the UI sounds\n"
+    "  --verbose         the loudness and peak of every loop\n";
 
 namespace {
 
@@ -31,6 +33,10 @@ std::string ParseOptions(const std::vector<std::string>& words, SynthOptions& op
         }
         if (word == "--ui-only") {
             options.Chapters = false;
+            continue;
+        }
+        if (word == "--verbose") {
+            options.Verbose = true;
             continue;
         }
         if (!TakesValue(word)) {

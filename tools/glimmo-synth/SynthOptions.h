@@ -14,6 +14,7 @@ struct SynthOptions {
     std::string Chapter;            // one chapter (e.g. "Mode3"); empty: every chapter
     bool Chapters = true;           // false with --ui-only
     bool Ui = true;                 // false with --no-ui
+    bool Verbose = false;           // a line for every loop
 };
 
 extern const char* const Usage;
