@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSink.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Mixer.h"
 #include "engine/camera/Camera.h"
 #include "engine/device/Device.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -104,6 +109,39 @@ TEST_F(GameplaySceneTest, EveryChapterPlaysFromItsTray) {
         Press("Canvas/Tray/Icon3");
         EXPECT_EQ(RewardedRequests(), before + 1);
         EXPECT_TRUE(locked->CanDrag);
+    }
+}
+
+// Six characters at once, at the slots' volume, stay below the level where the mixer's limiter
+// starts to bend the peaks: the limiter is a safety net, not part of the sound.
+TEST_F(GameplaySceneTest, AFullStageLeavesHeadroom) {
+    for (const auto& recipe : ChapterRecipes()) {
+        const std::string scene = recipe["scene"];
+        SCOPED_TRACE(scene);
+        Restart();
+        StartGame();
+        auto peak = std::make_shared<float>(0.0f);
+        ASSERT_TRUE(
+            Runtime().GetAudio().StartOfflineRendering(std::make_shared<Engine::AudioCallbackSink>(
+                [peak](std::span<const float> samples, int64_t) {
+                    for (float sample : samples) {
+                        *peak = std::max(*peak, std::abs(sample));
+                    }
+                })));
+        ASSERT_TRUE(Driver().LoadScene(scene));
+        Play(1);
+        for (int k = 3; k < 6; ++k) {
+            Press("Canvas/Tray/Icon" + std::to_string(k));
+            Play(0.2);  // the rewarded ad is closed at once
+        }
+        for (int k = 0; k < 6; ++k) {
+            Driver().Drag({UiPoint("Canvas/Tray/Icon" + std::to_string(k)), SlotPoint(k)}, 0.2);
+            EXPECT_TRUE(Slot(k)->isEquipped) << k;
+        }
+        // Two passes of the loop: 8 beats each.
+        Play(2 * 8 * 60 / recipe["tempo"].get<double>());
+        EXPECT_GT(*peak, 0.1f);
+        EXPECT_LT(*peak, Engine::Mixer::LimiterThreshold);
     }
 }
 
