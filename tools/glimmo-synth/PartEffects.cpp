@@ -13,12 +13,15 @@ namespace GlimmoSynth {
 
 namespace {
 
+// Every part loses what it has below hearing, offset included, then takes its own tone filters.
 void Filter(std::vector<float>& samples, double highpass, double lowpass) {
+    OnePole offset;
+    offset.SetLowpass(12.0);
     Svf high, low;
     high.Set(highpass, 0.707);
     low.Set(lowpass, 0.707);
     for (float& sample : samples) {
-        double x = sample;
+        double x = offset.Highpass(sample);
         if (highpass > 0) {
             x = high.Highpass(x);
         }
@@ -149,10 +152,8 @@ void ApplyEffects(const EffectsRecipe& effects, int64_t loopFrames, int64_t beat
                   StereoBuffer& buffer) {
     const Params& tone = effects.Tone;
     const double highpass = tone.Get("highpass"), lowpass = tone.Get("lowpass");
-    if (highpass > 0 || lowpass > 0) {
-        Filter(buffer.Left, highpass, lowpass);
-        Filter(buffer.Right, highpass, lowpass);
-    }
+    Filter(buffer.Left, highpass, lowpass);
+    Filter(buffer.Right, highpass, lowpass);
     if (double cents = effects.Wow.Get("cents"); cents > 0) {
         double cycles = std::round(effects.Wow.Get("cycles"));
         Wow(buffer.Left, cents, cycles, loopFrames);

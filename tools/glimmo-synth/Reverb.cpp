@@ -96,29 +96,23 @@ void AddReverb(StereoBuffer& buffer, double mix, double size, double damping, do
     Channel right = MakeChannel(23, feedback, damp);
     const int64_t delay = static_cast<int64_t>(predelay * SampleRate);
     const int64_t frames = buffer.Frames();
-    Svf cleanL, cleanR;
-    cleanL.Set(highpass, 0.7);
-    cleanR.Set(highpass, 0.7);
+    Svf clean;
+    clean.Set(highpass, 0.7);
     // The combs' input gain keeps the wet level near the dry one at mix 1.
-    constexpr double InputGain = 0.03;
-    std::vector<float> wetL(static_cast<size_t>(frames)), wetR(static_cast<size_t>(frames));
+    const double inputGain = 0.03;
+    // The send runs `delay` frames behind: a short ring of the dry signal, so the wet signal can
+    // be added into the buffer in place.
+    std::vector<float> send(static_cast<size_t>(delay) + 1, 0.0f);
+    size_t sendAt = 0;
     for (int64_t i = 0; i < frames; ++i) {
-        int64_t from = i - delay;
-        double in = 0.0;
-        if (from >= 0) {
-            in = 0.5 *
-                 (buffer.Left[static_cast<size_t>(from)] + buffer.Right[static_cast<size_t>(from)]);
+        const size_t at = static_cast<size_t>(i);
+        send[sendAt] = 0.5f * (buffer.Left[at] + buffer.Right[at]);
+        if (++sendAt == send.size()) {
+            sendAt = 0;
         }
-        double l = cleanL.Highpass(in) * InputGain;
-        double r = cleanR.Highpass(in) * InputGain;
-        wetL[static_cast<size_t>(i)] = static_cast<float>(left.Process(l));
-        wetR[static_cast<size_t>(i)] = static_cast<float>(right.Process(r));
-    }
-    for (int64_t i = 0; i < frames; ++i) {
-        buffer.Left[static_cast<size_t>(i)] +=
-            static_cast<float>(mix * wetL[static_cast<size_t>(i)]);
-        buffer.Right[static_cast<size_t>(i)] +=
-            static_cast<float>(mix * wetR[static_cast<size_t>(i)]);
+        const double x = clean.Highpass(send[sendAt]) * inputGain;
+        buffer.Left[at] += static_cast<float>(mix * left.Process(x));
+        buffer.Right[at] += static_cast<float>(mix * right.Process(x));
     }
 }
 

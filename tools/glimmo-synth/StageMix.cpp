@@ -55,9 +55,19 @@ StageMix MeasureStage(const std::vector<std::vector<StereoBuffer>>& characters, 
                 highs[c] = high;
                 lows[c] = -low;
             }
-            // Per sample, the loudest stage takes the characters pushing furthest one way.
-            double worst = std::max(LargestSum(highs, slots), LargestSum(lows, slots));
-            mix.WorstStagePeak = std::max(mix.WorstStagePeak, worst);
+            // Per sample, the loudest stage takes the characters pushing furthest one way; only
+            // samples that could beat the loudest so far need the sorting.
+            double boundHigh = 0.0, boundLow = 0.0;
+            for (size_t c = 0; c < characters.size(); ++c) {
+                boundHigh += std::max(0.0, highs[c]);
+                boundLow += std::max(0.0, lows[c]);
+            }
+            if (boundHigh > mix.WorstStagePeak) {
+                mix.WorstStagePeak = std::max(mix.WorstStagePeak, LargestSum(highs, slots));
+            }
+            if (boundLow > mix.WorstStagePeak) {
+                mix.WorstStagePeak = std::max(mix.WorstStagePeak, LargestSum(lows, slots));
+            }
             mix.AllLoopsPeak = std::max(mix.AllLoopsPeak, std::abs(all));
         }
     }

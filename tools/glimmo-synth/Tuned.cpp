@@ -173,22 +173,24 @@ public:
         _line.assign(static_cast<size_t>(length), 0.0f);
         _loss = std::pow(10.0, -3.0 / (frequency * decay));
         // The excitation: noise, darker for soft plucks, with the pick's position notched out.
-        OnePole tone;
-        tone.SetLowpass(frequency * (2.0 + 18.0 * brightness * velocity));
+        OnePole tone1, tone2;
+        tone1.SetLowpass(frequency * (1.5 + 8.0 * brightness * velocity));
+        tone2.SetLowpass(frequency * (1.5 + 8.0 * brightness * velocity));
         std::vector<double> burst(_line.size());
         for (double& x : burst) {
-            x = tone.Lowpass(_random.Bipolar());
+            x = tone2.Lowpass(tone1.Lowpass(_random.Bipolar()));
         }
-        size_t notch = static_cast<size_t>(pick * static_cast<double>(burst.size()));
+        const size_t notch = static_cast<size_t>(pick * static_cast<double>(burst.size()));
+        std::vector<double> picked(burst.size());
         double mean = 0.0;
         for (size_t i = 0; i < burst.size(); ++i) {
-            double value = burst[i] - (i >= notch ? burst[i - notch] : 0.0) * (notch ? 1.0 : 0.0);
-            burst[i] = value;
-            mean += value;
+            picked[i] = burst[i] - (notch > 0 && i >= notch ? burst[i - notch] : 0.0);
+            mean += picked[i];
         }
-        mean /= static_cast<double>(burst.size());
-        for (size_t i = 0; i < burst.size(); ++i) {
-            _line[i] = static_cast<float>(burst[i] - mean);
+        // No offset may circulate in the string.
+        mean /= static_cast<double>(picked.size());
+        for (size_t i = 0; i < picked.size(); ++i) {
+            _line[i] = static_cast<float>(picked[i] - mean);
         }
     }
 

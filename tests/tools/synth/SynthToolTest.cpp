@@ -1,0 +1,167 @@
+// glimmo-synth run as the build runs it: the same recipes give the same bytes, and a sound
+// recipe it cannot follow stops it with one line naming the file.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/engine/support/TempFolder.h"
+
+namespace SynthTests {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using ::testing::HasSubstr;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+struct ToolRun {
+    int ExitCode = -1;
+    std::string Errors;
+};
+
+std::string Quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+ToolRun RunTool(const fs::path& content, const fs::path& out, const std::string& more,
+                const fs::path& scratch) {
+    const fs::path errors = scratch / "stderr.txt";
+    const std::string command = Quoted(GLIMMO_SYNTH_TOOL) + " --content " + Quoted(content) +
+                                " --out " + Quoted(out) + " " + more + " >/dev/null 2>" +
+                                Quoted(errors);
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(errors)};
+}
+
+std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[fs::relative(entry.path(), folder).string()] = ReadText(entry.path());
+        }
+    }
+    return files;
+}
+
+TEST(SynthToolTest, TheSameRecipesGiveTheSameBytes) {
+    EngineTests::TempFolder scratch;
+    for (const char* out : {"first", "second"}) {
+        ToolRun run = RunTool(GLIMMO_SOURCE_CONTENT_DIR, scratch.Path / out,
+                              "--chapter Mode4 --no-ui", scratch.Path);
+        ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    }
+    auto first = FilesUnder(scratch.Path / "first");
+    auto second = FilesUnder(scratch.Path / "second");
+    EXPECT_TRUE(first.count("audio/Mode4_Acid_A.wav"));
+    EXPECT_TRUE(first.count("audio/Mode4_Acid_B.wav"));
+    EXPECT_FALSE(first.count("audio/Mode1_Kick_A.wav")) << "only the chapter asked for";
+    EXPECT_FALSE(first.count("audio/Click.wav")) << "no UI sounds with --no-ui";
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [name, bytes] : first) {
+        EXPECT_TRUE(second.count(name) && second[name] == bytes) << name << " differs";
+        // The build's own run made the same bytes.
+        EXPECT_EQ(ReadText(fs::path(GLIMMO_GENERATED_CONTENT_DIR) / name), bytes) << name;
+    }
+}
+
+// A content folder holding the real recipes, where a test may spoil one.
+fs::path CopyRecipes(const fs::path& into) {
+    const fs::path content = into / "content";
+    fs::create_directories(content);
+    fs::copy(fs::path(GLIMMO_SOURCE_CONTENT_DIR) / "recipes", content / "recipes",
+             fs::copy_options::recursive);
+    return content;
+}
+
+TEST(SynthToolTest, ASoundRecipeItCannotFollowStopsItWithOneLineNamingTheFile) {
+    const fs::path recipe = fs::path("recipes") / "sound" / "Mode1.sound.json";
+    struct Case {
+        const char* Name;
+        std::function<void(json&)> Spoil;  // none: the file is not JSON at all
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"not JSON", nullptr, "not valid JSON"},
+        {"an unknown character",
+         [](json& r) { r["parts"]["Mode1_Tuba"] = r["parts"]["Mode1_Bass"]; },
+         "'Mode1_Tuba' is not a character of Mode1"},
+        {"a character without its entry", [](json& r) { r["parts"].erase("Mode1_Hats"); },
+         "Mode1_Hats: has no entry"},
+        {"a mark a pattern does not have",
+         [](json& r) { r["parts"]["Mode1_Kick"]["pattern"] = "X..z"; }, "'pattern' has 'z'"},
+        {"a pattern that does not fit the loop",
+         [](json& r) { r["parts"]["Mode1_Snare"]["pattern"] = "X...."; }, "do not divide"},
+        {"a setting out of range",
+         [](json& r) { r["parts"]["Mode1_Kick"]["instrument"]["decay"] = -1; },
+         "'decay' must be a number"},
+        {"a setting the instrument does not have",
+         [](json& r) { r["parts"]["Mode1_Pad"]["instrument"]["wobble"] = 1; },
+         "unknown setting 'wobble'"},
+        {"a syllable nobody can sing",
+         [](json& r) { r["parts"]["Mode1_Chant"]["syllables"] = {"xq"}; }, "cannot sing 'xq'"},
+        {"a second loop the chapter does not ask for",
+         [](json& r) { r["parts"]["Mode1_Bass"]["alt"] = json::object(); }, "has an 'alt'"},
+        {"no second loop where the chapter asks for one",
+         [](json& r) { r["parts"]["Mode1_Kick"].erase("alt"); }, "needs an 'alt'"},
+        {"a progression longer than the loop", [](json& r) { r["progression"][0]["beats"] = 4; },
+         "the progression lasts"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        EngineTests::TempFolder scratch;
+        const fs::path content = CopyRecipes(scratch.Path);
+        if (test.Spoil) {
+            json spoilt = json::parse(ReadText(content / recipe));
+            test.Spoil(spoilt);
+            std::ofstream(content / recipe, std::ios::binary) << spoilt.dump(4);
+        } else {
+            std::ofstream(content / recipe, std::ios::binary) << "{\"mode\": \"Mode1\",";
+        }
+        ToolRun run = RunTool(content, scratch.Path / "out", "--chapter Mode1", scratch.Path);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_THAT(run.Errors, HasSubstr((content / recipe).string()));
+        EXPECT_THAT(run.Errors, HasSubstr(test.Says));
+        EXPECT_EQ(std::count(run.Errors.begin(), run.Errors.end(), '\n'), 1) << run.Errors;
+        EXPECT_FALSE(fs::exists(scratch.Path / "out" / "audio")) << "nothing written";
+    }
+}
+
+TEST(SynthToolTest, AChapterWithoutItsSoundRecipeIsNamed) {
+    EngineTests::TempFolder scratch;
+    const fs::path content = CopyRecipes(scratch.Path);
+    fs::remove(content / "recipes" / "sound" / "Mode2.sound.json");
+    ToolRun run = RunTool(content, scratch.Path / "out", "", scratch.Path);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_THAT(run.Errors, HasSubstr("Mode2.sound.json"));
+    EXPECT_FALSE(fs::exists(scratch.Path / "out" / "audio")) << "nothing written";
+}
+
+TEST(SynthToolTest, AnOutputItCannotWriteStopsItNamingTheFile) {
+    EngineTests::TempFolder scratch;
+    scratch.Write("out/audio", "in the way");
+    ToolRun run =
+        RunTool(GLIMMO_SOURCE_CONTENT_DIR, scratch.Path / "out", "--ui-only", scratch.Path);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_THAT(run.Errors, HasSubstr((scratch.Path / "out" / "audio").string()));
+    EXPECT_EQ(std::count(run.Errors.begin(), run.Errors.end(), '\n'), 1) << run.Errors;
+}
+
+}  // namespace
+}  // namespace SynthTests
