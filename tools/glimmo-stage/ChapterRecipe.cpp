@@ -15,7 +15,6 @@ const std::set<std::string> Modes = {"Mode1", "Mode2", "Mode3", "Mode4", "Mode5"
 ChapterPalette ReadPalette(const RecipeReader& palette) {
     ChapterPalette result;
     result.Background = palette.Member("background").ColourValue();
-    result.Floor = palette.Member("floor").ColourValue();
     result.Light = palette.Member("light").ColourValue();
     RecipeReader accents = palette.Member("accents");
     if (accents.Size() == 0) {
@@ -37,7 +36,6 @@ std::vector<CharacterRecipe> ReadCharacters(const RecipeReader& characters) {
         RecipeReader character = characters.Element(i);
         CharacterRecipe entry;
         entry.Id = character.Member("id").Name();
-        entry.Name = character.Member("name").String();
         entry.Sound2 = character.Member("sound2").Bool();
         if (!ids.insert(entry.Id).second) {
             character.Member("id").Fail("\"" + entry.Id + "\" names two characters");
@@ -58,7 +56,6 @@ ChapterRecipe ReadChapterRecipe(const std::filesystem::path& file) {
     if (!Modes.contains(chapter.Mode)) {
         recipe.Member("mode").Fail("\"" + chapter.Mode + "\" is not one of Mode1 ... Mode5");
     }
-    chapter.Title = recipe.Member("title").String();
     chapter.Scene = recipe.Member("scene").Name();
     chapter.Palette = ReadPalette(recipe.Member("palette"));
     chapter.Characters = ReadCharacters(recipe.Member("characters"));

@@ -12,24 +12,22 @@ namespace GlimmoStage {
 struct CharacterRecipe {
     // Names the character's sprites, animator controller and sounds.
     std::string Id;
-    std::string Name;
     // Has an alternate loop, `Id`_B.
     bool Sound2 = false;
 };
 
 struct ChapterPalette {
     Colour Background;
-    Colour Floor;
     Colour Light;
     std::vector<Colour> Accents;
 };
 
 // What the stage generator reads of content/recipes/chapters/ModeN.chapter.json. The other
-// members (tempo, key, parts, costumes) belong to the art and sound generators.
+// members (title, tempo, key, parts, costumes, the floor's colour) belong to the screens and
+// to the art and sound generators.
 struct ChapterRecipe {
     std::filesystem::path File;
     std::string Mode;
-    std::string Title;
     std::string Scene;
     ChapterPalette Palette;
     // In tray order: the costume icons' indices.

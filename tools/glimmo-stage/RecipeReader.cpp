@@ -105,17 +105,6 @@ double RecipeReader::Number() const {
     return _node.get<double>();
 }
 
-int RecipeReader::Int() const {
-    if (!_node.is_number_integer()) {
-        Fail(std::string("expected a whole number, got ") + TypeName(_node));
-    }
-    double value = _node.get<double>();
-    if (value < -1e6 || value > 1e6) {
-        Fail("the number is out of range");
-    }
-    return static_cast<int>(value);
-}
-
 Colour RecipeReader::ColourValue() const {
     std::string text = String();
     auto colour = Colour::Parse(text);

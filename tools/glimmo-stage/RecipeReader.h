@@ -29,7 +29,6 @@ public:
     std::string Name() const;
     bool Bool() const;
     double Number() const;
-    int Int() const;
     Colour ColourValue() const;
 
     [[noreturn]] void Fail(const std::string& problem) const;
