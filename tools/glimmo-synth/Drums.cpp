@@ -338,7 +338,7 @@ ParamSpecs ClapSpecs() {
 ParamSpecs HatsSpecs() {
     return {Number("tone", 330, 100, 2000),        Number("decay", 0.09, 0.01, 2),
             Number("open", 0.6, 0.05, 6),          Number("metal", 0.55, 0, 1),
-            Number("highpass", 7000, 1000, 16000), Number("brightness", 14000, 2000, 20000)};
+            Number("highpass", 7000, 1000, 16000), Number("brightness", 10000, 2000, 20000)};
 }
 ParamSpecs ShakerSpecs() {
     return {Number("freq", 7000, 1000, 16000), Number("q", 1.0, 0.3, 10),
