@@ -92,6 +92,9 @@ std::string CleanPattern(const json& value, int totalSteps) {
             "'pattern' has " + std::to_string(pattern.size()) + " steps, which do not divide the " +
                 std::to_string(totalSteps) + " steps of the loop");
     Require(pattern.find_first_not_of("-.") != std::string::npos, "'pattern' plays nothing");
+    // Circularly too: a pattern that repeats comes back round to its start.
+    Require(!(pattern.front() == '-' && pattern.back() == '.'),
+            "'pattern' starts with a hold but ends with a rest");
     for (size_t i = 1; i < pattern.size(); ++i) {
         Require(!(pattern[i] == '-' && pattern[i - 1] == '.'),
                 "'pattern' holds after a rest at step " + std::to_string(i));
