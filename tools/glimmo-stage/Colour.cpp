@@ -4,22 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/common/HexColour.h"
+
 namespace GlimmoStage {
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 int Channel(double value) {
     return std::clamp(static_cast<int>(std::lround(value)), 0, 255);
@@ -28,19 +17,11 @@ int Channel(double value) {
 }  // namespace
 
 std::optional<Colour> Colour::Parse(const std::string& text) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
+    auto channels = GlimmoTools::ParseHexColour(text);
+    if (!channels) {
         return std::nullopt;
     }
-    int channels[4] = {0, 0, 0, 255};
-    for (size_t i = 0; 1 + 2 * i < text.size(); ++i) {
-        int high = HexDigit(text[1 + 2 * i]);
-        int low = HexDigit(text[2 + 2 * i]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        channels[i] = high * 16 + low;
-    }
-    return Colour{channels[0], channels[1], channels[2], channels[3]};
+    return Colour{(*channels)[0], (*channels)[1], (*channels)[2], (*channels)[3]};
 }
 
 std::string Colour::Hex() const {

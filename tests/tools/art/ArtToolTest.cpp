@@ -13,53 +13,28 @@
 #include <string>
 
 #include "tests/engine/support/TempFolder.h"
+#include "tests/tools/support/ToolRun.h"
 
 namespace ArtTests {
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ToolTests::FilesUnder;
+using ToolTests::ReadText;
+using ToolTests::ToolRun;
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::stringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
-
-struct ToolRun {
-    int ExitCode = -1;
-    std::string Errors;
-};
-
-ToolRun RunTool(const std::string& arguments, const fs::path& scratch) {
-    const fs::path errors = scratch / "stderr.txt";
-    const std::string command = std::string("\"") + GLIMMO_ART_TOOL + "\" " + arguments +
-                                " >/dev/null 2>\"" + errors.string() + "\"";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(errors)};
-}
-
-std::string Quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
-}
-
-std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            files[fs::relative(entry.path(), folder).string()] = ReadText(entry.path());
-        }
-    }
-    return files;
+// The art tool over a content folder, into an output folder.
+ToolRun RunArt(const fs::path& content, const fs::path& out, const std::string& more,
+               const fs::path& scratch) {
+    return ToolTests::RunTool(GLIMMO_ART_TOOL, content, out, more, scratch);
 }
 
 TEST(ArtToolTest, TheSameRecipesGiveTheSameBytes) {
     EngineTests::TempFolder scratch;
     for (const char* out : {"first", "second"}) {
-        ToolRun run = RunTool("--content " + Quoted(GLIMMO_SOURCE_CONTENT_DIR) + " --out " +
-                                  Quoted(scratch.Path / out) + " --chapter Mode1",
-                              scratch.Path);
+        ToolRun run =
+            RunArt(GLIMMO_SOURCE_CONTENT_DIR, scratch.Path / out, "--chapter Mode1", scratch.Path);
         ASSERT_EQ(run.ExitCode, 0) << run.Errors;
     }
     auto first = FilesUnder(scratch.Path / "first");
@@ -115,9 +90,7 @@ TEST(ArtToolTest, ARecipeItCannotUseStopsItWithOneLineNamingTheFile) {
             text.replace(at, test.From.size(), test.To);
         }
         std::ofstream(content / test.File, std::ios::binary) << text;
-        ToolRun run = RunTool("--content " + Quoted(content) + " --out " +
-                                  Quoted(scratch.Path / "out") + " --chapter Mode1",
-                              scratch.Path);
+        ToolRun run = RunArt(content, scratch.Path / "out", "--chapter Mode1", scratch.Path);
         EXPECT_EQ(run.ExitCode, 1);
         EXPECT_THAT(run.Errors, HasSubstr((content / test.File).string()));
         EXPECT_THAT(run.Errors, HasSubstr(test.Says));
@@ -129,9 +102,8 @@ TEST(ArtToolTest, AnOutputItCannotWriteStopsItNamingTheFile) {
     EngineTests::TempFolder scratch;
     // A file where the sprites' folder should be.
     scratch.Write("out/sprites", "in the way");
-    ToolRun run = RunTool("--content " + Quoted(GLIMMO_SOURCE_CONTENT_DIR) + " --out " +
-                              Quoted(scratch.Path / "out") + " --no-chapters",
-                          scratch.Path);
+    ToolRun run =
+        RunArt(GLIMMO_SOURCE_CONTENT_DIR, scratch.Path / "out", "--no-chapters", scratch.Path);
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_THAT(run.Errors, HasSubstr((scratch.Path / "out" / "sprites").string()));
     EXPECT_EQ(std::count(run.Errors.begin(), run.Errors.end(), '\n'), 1) << run.Errors;
@@ -139,9 +111,8 @@ TEST(ArtToolTest, AnOutputItCannotWriteStopsItNamingTheFile) {
 
 TEST(ArtToolTest, AMissingChapterIsNamed) {
     EngineTests::TempFolder scratch;
-    ToolRun run = RunTool("--content " + Quoted(GLIMMO_SOURCE_CONTENT_DIR) + " --out " +
-                              Quoted(scratch.Path / "out") + " --chapter Mode9",
-                          scratch.Path);
+    ToolRun run =
+        RunArt(GLIMMO_SOURCE_CONTENT_DIR, scratch.Path / "out", "--chapter Mode9", scratch.Path);
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_THAT(run.Errors, HasSubstr("Mode9.chapter.json"));
 }

@@ -14,6 +14,7 @@
 
 #include "tests/engine/support/TempFolder.h"
 #include "tests/tools/stage/StageContentFixture.h"
+#include "tests/tools/support/ToolRun.h"
 
 namespace StageTests {
 namespace {
@@ -21,26 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 using ::testing::HasSubstr;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::stringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
-
-struct ToolRun {
-    int ExitCode = -1;
-    std::string Errors;
-};
+using ToolTests::ReadText;
+using ToolTests::ToolRun;
 
 ToolRun RunTool(const fs::path& content, const fs::path& out, const fs::path& scratch) {
-    const fs::path errors = scratch / "stderr.txt";
-    const std::string command = std::string("\"") + GLIMMO_STAGE_TOOL + "\" --content \"" +
-                                content.string() + "\" --out \"" + out.string() +
-                                "\" >/dev/null 2>\"" + errors.string() + "\"";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(errors)};
+    return ToolTests::RunTool(GLIMMO_STAGE_TOOL, content, out, "", scratch);
 }
 
 // The recipes the tool reads, copied where a test may spoil them.

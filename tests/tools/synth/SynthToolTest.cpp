@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/support/TempFolder.h"
+#include "tests/tools/support/ToolRun.h"
 
 namespace SynthTests {
 namespace {
@@ -23,41 +24,13 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using ::testing::HasSubstr;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::stringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
-
-struct ToolRun {
-    int ExitCode = -1;
-    std::string Errors;
-};
-
-std::string Quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
-}
+using ToolTests::FilesUnder;
+using ToolTests::ReadText;
+using ToolTests::ToolRun;
 
 ToolRun RunTool(const fs::path& content, const fs::path& out, const std::string& more,
                 const fs::path& scratch) {
-    const fs::path errors = scratch / "stderr.txt";
-    const std::string command = Quoted(GLIMMO_SYNTH_TOOL) + " --content " + Quoted(content) +
-                                " --out " + Quoted(out) + " " + more + " >/dev/null 2>" +
-                                Quoted(errors);
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(errors)};
-}
-
-std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            files[fs::relative(entry.path(), folder).string()] = ReadText(entry.path());
-        }
-    }
-    return files;
+    return ToolTests::RunTool(GLIMMO_SYNTH_TOOL, content, out, more, scratch);
 }
 
 TEST(SynthToolTest, TheSameRecipesGiveTheSameBytes) {
