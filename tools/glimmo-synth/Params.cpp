@@ -7,6 +7,16 @@
 
 namespace GlimmoSynth {
 
+void OverrideDefaults(ParamSpecs& specs, DefaultOverrides overrides) {
+    for (const auto& [name, value] : overrides) {
+        for (ParamSpec& spec : specs) {
+            if (spec.Name == name) {
+                spec.Default = value;
+            }
+        }
+    }
+}
+
 ParamSpec Number(std::string name, double value, double min, double max) {
     ParamSpec spec;
     spec.Name = std::move(name);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +25,9 @@ ParamSpec Number(std::string name, double value, double min, double max);
 ParamSpec Word(std::string name, std::string value, std::vector<std::string> words);
 
 using ParamSpecs = std::vector<ParamSpec>;
+// Gives a part of an instrument family its own defaults for some of the family's settings.
+using DefaultOverrides = std::initializer_list<std::pair<const char*, double>>;
+void OverrideDefaults(ParamSpecs& specs, DefaultOverrides overrides);
 
 // An instrument's settings: the recipe's values over the instrument's defaults, every one
 // checked against its spec when read.

@@ -152,8 +152,7 @@ private:
 };
 
 // Every subtractive part has the same settings; `overrides` gives a part its own defaults.
-ParamSpecs SubtractiveSpecs(std::initializer_list<std::pair<const char*, double>> overrides,
-                            const char* wave, const char* filter) {
+ParamSpecs SubtractiveSpecs(DefaultOverrides overrides, const char* wave, const char* filter) {
     ParamSpecs specs = {
         Word("wave", wave, {"saw", "square", "pulse", "triangle", "sine"}),
         Word("filter", filter, {"ladder", "svf"}),
@@ -183,13 +182,7 @@ ParamSpecs SubtractiveSpecs(std::initializer_list<std::pair<const char*, double>
         Number("vibratoDelay", 0.25, 0, 4),
         Number("drive", 1, 1, 10),
     };
-    for (const auto& [name, value] : overrides) {
-        for (ParamSpec& spec : specs) {
-            if (spec.Name == name) {
-                spec.Default = value;
-            }
-        }
-    }
+    OverrideDefaults(specs, overrides);
     return specs;
 }
 

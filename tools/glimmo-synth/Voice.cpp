@@ -360,8 +360,7 @@ private:
     Params _params;
 };
 
-ParamSpecs VoiceSpecs(std::initializer_list<std::pair<const char*, double>> overrides,
-                      const char* range, const char* source) {
+ParamSpecs VoiceSpecs(DefaultOverrides overrides, const char* range, const char* source) {
     ParamSpecs specs = {
         Word("range", range, {"soprano", "alto", "tenor", "bass"}),
         Word("source", source, {"glottal", "buzz"}),
@@ -381,13 +380,7 @@ ParamSpecs VoiceSpecs(std::initializer_list<std::pair<const char*, double>> over
         Number("sustain", 0.85, 0, 1),
         Number("release", 0.5, 0.01, 12),
     };
-    for (const auto& [name, value] : overrides) {
-        for (ParamSpec& spec : specs) {
-            if (spec.Name == name) {
-                spec.Default = value;
-            }
-        }
-    }
+    OverrideDefaults(specs, overrides);
     return specs;
 }
 
