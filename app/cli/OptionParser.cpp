@@ -15,7 +15,7 @@ constexpr int MaxFps = 1000;
 // Why a value does not fit, or empty when it was taken.
 using Apply = std::function<std::string(Options&, const std::string& value)>;
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view Name;
     bool TakesValue;
     Apply Take;
@@ -81,7 +81,7 @@ std::string TakeFolder(std::filesystem::path& target, std::string_view option,
     return {};
 }
 
-std::vector<OptionSpec> Specs(std::optional<Speed>& pace) {
+std::vector<OptionRule> Rules(std::optional<Speed>& pace) {
     auto flag = [](bool Options::*member) {
         return [member](Options& options, const std::string&) {
             options.*member = true;
@@ -125,10 +125,10 @@ std::vector<OptionSpec> Specs(std::optional<Speed>& pace) {
     };
 }
 
-const OptionSpec* Find(const std::vector<OptionSpec>& specs, std::string_view name) {
-    for (const OptionSpec& spec : specs) {
-        if (spec.Name == name) {
-            return &spec;
+const OptionRule* Find(const std::vector<OptionRule>& rules, std::string_view name) {
+    for (const OptionRule& rule : rules) {
+        if (rule.Name == name) {
+            return &rule;
         }
     }
     return nullptr;
@@ -156,7 +156,7 @@ CommandLine OptionParser::Parse(const std::vector<std::string>& arguments,
     CommandLine line;
     line.Values = Defaults(environment);
     std::optional<Speed> pace;
-    const std::vector<OptionSpec> specs = Specs(pace);
+    const std::vector<OptionRule> rules = Rules(pace);
 
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -169,23 +169,23 @@ CommandLine OptionParser::Parse(const std::vector<std::string>& arguments,
         }
         const size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        const OptionSpec* spec = Find(specs, name);
-        if (!spec) {
+        const OptionRule* rule = Find(rules, name);
+        if (!rule) {
             return Failed("unknown option '" + name + "'");
         }
         std::string value;
         if (equals != std::string::npos) {
-            if (!spec->TakesValue) {
+            if (!rule->TakesValue) {
                 return Failed(name + " takes no value");
             }
             value = argument.substr(equals + 1);
-        } else if (spec->TakesValue) {
+        } else if (rule->TakesValue) {
             if (i + 1 >= arguments.size()) {
                 return Failed(name + " needs a value");
             }
             value = arguments[++i];
         }
-        if (std::string error = spec->Take(line.Values, value); !error.empty()) {
+        if (std::string error = rule->Take(line.Values, value); !error.empty()) {
             return Failed(error);
         }
     }

@@ -305,19 +305,19 @@ private:
     Params _params;
 };
 
-ParamSpec LongDecay(double factor = 3.0) {
+ParamRule LongDecay(double factor = 3.0) {
     return Number("long", factor, 1.0, 10.0);
 }
 
 }  // namespace
 
-ParamSpecs KickSpecs() {
+ParamRules KickRules() {
     return {Number("pitch", 48, 25, 200),      Number("punch", 150, 30, 600),
             Number("sweep", 0.04, 0.002, 0.4), Number("decay", 0.7, 0.02, 4),
             Number("click", 0.3, 0, 2),        Number("clickTone", 3500, 200, 16000),
             Number("drive", 1.4, 1, 10),       LongDecay(2.0)};
 }
-ParamSpecs SnareSpecs() {
+ParamRules SnareRules() {
     return {Number("tone", 190, 60, 800),
             Number("toneDecay", 0.18, 0.01, 2),
             Number("noiseDecay", 0.35, 0.02, 4),
@@ -326,7 +326,7 @@ ParamSpecs SnareSpecs() {
             Number("brightness", 9000, 500, 20000),
             LongDecay(2.0)};
 }
-ParamSpecs ClapSpecs() {
+ParamRules ClapRules() {
     return {Number("freq", 1250, 200, 8000),
             Number("q", 1.4, 0.3, 10),
             Number("bursts", 3, 1, 6),
@@ -335,23 +335,23 @@ ParamSpecs ClapSpecs() {
             Number("width", 0.5, 0, 1),
             LongDecay(2.0)};
 }
-ParamSpecs HatsSpecs() {
+ParamRules HatsRules() {
     return {Number("tone", 330, 100, 2000),        Number("decay", 0.09, 0.01, 2),
             Number("open", 0.6, 0.05, 6),          Number("metal", 0.55, 0, 1),
             Number("highpass", 7000, 1000, 16000), Number("brightness", 10000, 2000, 20000)};
 }
-ParamSpecs ShakerSpecs() {
+ParamRules ShakerRules() {
     return {Number("freq", 7000, 1000, 16000), Number("q", 1.0, 0.3, 10),
             Number("attack", 0.012, 0.001, 0.2), Number("decay", 0.12, 0.01, 2), LongDecay(2.5)};
 }
-ParamSpecs CongaSpecs() {
+ParamRules CongaRules() {
     return {Number("pitch", 220, 50, 1000), Number("bend", 0.2, 0, 2),
             Number("decay", 0.45, 0.02, 4), Number("slap", 0.35, 0, 2), LongDecay(2.0)};
 }
-ParamSpecs ClaveSpecs() {
+ParamRules ClaveRules() {
     return {Number("pitch", 2400, 300, 8000), Number("decay", 0.1, 0.01, 2), LongDecay(2.0)};
 }
-ParamSpecs PercSpecs() {
+ParamRules PercRules() {
     return {Number("pitch", 380, 40, 4000),
             Number("ratio", 1.48, 0.1, 16),
             Number("index", 2.0, 0, 20),

@@ -5,14 +5,14 @@
 namespace GlimmoSynth {
 
 // Drum synthesis: each hit made from oscillators, noise, filters and envelopes.
-ParamSpecs KickSpecs();
-ParamSpecs SnareSpecs();
-ParamSpecs ClapSpecs();
-ParamSpecs HatsSpecs();
-ParamSpecs ShakerSpecs();
-ParamSpecs CongaSpecs();
-ParamSpecs ClaveSpecs();
-ParamSpecs PercSpecs();
+ParamRules KickRules();
+ParamRules SnareRules();
+ParamRules ClapRules();
+ParamRules HatsRules();
+ParamRules ShakerRules();
+ParamRules CongaRules();
+ParamRules ClaveRules();
+ParamRules PercRules();
 
 std::unique_ptr<Instrument> MakeKick(const Params& params);
 std::unique_ptr<Instrument> MakeSnare(const Params& params);

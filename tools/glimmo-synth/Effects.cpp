@@ -237,18 +237,18 @@ private:
 
 }  // namespace
 
-ParamSpecs RiserSpecs() {
+ParamRules RiserRules() {
     return {Number("from", 250, 20, 16000), Number("to", 7000, 20, 18000),
             Number("q", 2.5, 0.3, 20),      Number("curve", 2.0, 0.2, 6),
             Number("tone", 0.3, 0, 1),      Number("rise", 12, -36, 36),
             Number("fade", 0.02, 0.002, 1)};
 }
-ParamSpecs SweepSpecs() {
+ParamRules SweepRules() {
     return {Number("from", 300, 20, 16000), Number("to", 6000, 20, 18000),
             Number("q", 3.0, 0.3, 20), Number("tone", 0.25, 0, 1),
             Word("shape", "updown", {"up", "down", "updown"})};
 }
-ParamSpecs BleepSpecs() {
+ParamRules BleepRules() {
     return {Word("wave", "sine", {"sine", "triangle", "square"}),
             Number("attack", 0.003, 0.0005, 2),
             Number("decay", 0.3, 0.01, 12),
@@ -259,7 +259,7 @@ ParamSpecs BleepSpecs() {
             Number("fm", 0, 0, 10),
             Number("ratio", 2, 0.25, 16)};
 }
-ParamSpecs TextureSpecs() {
+ParamRules TextureRules() {
     return {Word("kind", "wind", {"wind", "vinyl"}),
             Number("hiss", 0.1, 0, 2),
             Number("band", 1.0, 0, 2),

@@ -34,7 +34,7 @@ struct PartKind {
     std::string Name;
     PitchMode Pitch = PitchMode::Fixed;
     int Octave = 4;
-    ParamSpecs Specs;
+    ParamRules Rules;
     std::function<std::unique_ptr<Instrument>(const Params&)> Make;
 };
 

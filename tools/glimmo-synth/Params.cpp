@@ -7,31 +7,31 @@
 
 namespace GlimmoSynth {
 
-void OverrideDefaults(ParamSpecs& specs, DefaultOverrides overrides) {
+void OverrideDefaults(ParamRules& rules, DefaultOverrides overrides) {
     for (const auto& [name, value] : overrides) {
-        for (ParamSpec& spec : specs) {
-            if (spec.Name == name) {
-                spec.Default = value;
+        for (ParamRule& rule : rules) {
+            if (rule.Name == name) {
+                rule.Default = value;
             }
         }
     }
 }
 
-ParamSpec Number(std::string name, double value, double min, double max) {
-    ParamSpec spec;
-    spec.Name = std::move(name);
-    spec.Default = value;
-    spec.Min = min;
-    spec.Max = max;
-    return spec;
+ParamRule Number(std::string name, double value, double min, double max) {
+    ParamRule rule;
+    rule.Name = std::move(name);
+    rule.Default = value;
+    rule.Min = min;
+    rule.Max = max;
+    return rule;
 }
 
-ParamSpec Word(std::string name, std::string value, std::vector<std::string> words) {
-    ParamSpec spec;
-    spec.Name = std::move(name);
-    spec.DefaultWord = std::move(value);
-    spec.Words = std::move(words);
-    return spec;
+ParamRule Word(std::string name, std::string value, std::vector<std::string> words) {
+    ParamRule rule;
+    rule.Name = std::move(name);
+    rule.DefaultWord = std::move(value);
+    rule.Words = std::move(words);
+    return rule;
 }
 
 namespace {
@@ -44,24 +44,24 @@ std::string Joined(const std::vector<std::string>& words) {
     return text;
 }
 
-const ParamSpec* Find(const ParamSpecs& specs, const std::string& name) {
-    auto it = std::find_if(specs.begin(), specs.end(),
-                           [&](const ParamSpec& spec) { return spec.Name == name; });
-    return it == specs.end() ? nullptr : &*it;
+const ParamRule* Find(const ParamRules& rules, const std::string& name) {
+    auto it = std::find_if(rules.begin(), rules.end(),
+                           [&](const ParamRule& rule) { return rule.Name == name; });
+    return it == rules.end() ? nullptr : &*it;
 }
 
-std::string Check(const ParamSpec& spec, const nlohmann::json& value) {
-    if (!spec.Words.empty()) {
-        if (!value.is_string() || std::find(spec.Words.begin(), spec.Words.end(),
-                                            value.get<std::string>()) == spec.Words.end()) {
-            return "'" + spec.Name + "' must be one of " + Joined(spec.Words);
+std::string Check(const ParamRule& rule, const nlohmann::json& value) {
+    if (!rule.Words.empty()) {
+        if (!value.is_string() || std::find(rule.Words.begin(), rule.Words.end(),
+                                            value.get<std::string>()) == rule.Words.end()) {
+            return "'" + rule.Name + "' must be one of " + Joined(rule.Words);
         }
         return {};
     }
     if (!value.is_number() || !std::isfinite(value.get<double>()) ||
-        value.get<double>() < spec.Min || value.get<double>() > spec.Max) {
+        value.get<double>() < rule.Min || value.get<double>() > rule.Max) {
         std::ostringstream text;
-        text << "'" << spec.Name << "' must be a number from " << spec.Min << " to " << spec.Max;
+        text << "'" << rule.Name << "' must be a number from " << rule.Min << " to " << rule.Max;
         return text.str();
     }
     return {};
@@ -69,35 +69,35 @@ std::string Check(const ParamSpec& spec, const nlohmann::json& value) {
 
 }  // namespace
 
-std::string Params::FromJson(const ParamSpecs& specs, const nlohmann::json& values,
+std::string Params::FromJson(const ParamRules& rules, const nlohmann::json& values,
                              Params& params) {
     if (!values.is_null() && !values.is_object()) {
         return "the instrument's settings must be an object";
     }
     params = Params();
-    for (const ParamSpec& spec : specs) {
-        if (spec.Words.empty()) {
-            params._numbers[spec.Name] = spec.Default;
+    for (const ParamRule& rule : rules) {
+        if (rule.Words.empty()) {
+            params._numbers[rule.Name] = rule.Default;
         } else {
-            params._words[spec.Name] = spec.DefaultWord;
+            params._words[rule.Name] = rule.DefaultWord;
         }
     }
     if (values.is_null()) {
         return {};
     }
     for (const auto& [name, value] : values.items()) {
-        const ParamSpec* spec = Find(specs, name);
-        if (!spec) {
+        const ParamRule* rule = Find(rules, name);
+        if (!rule) {
             std::string known;
-            for (const ParamSpec& each : specs) {
+            for (const ParamRule& each : rules) {
                 known += (known.empty() ? "" : ", ") + each.Name;
             }
             return "unknown setting '" + name + "' (known: " + known + ")";
         }
-        if (std::string problem = Check(*spec, value); !problem.empty()) {
+        if (std::string problem = Check(*rule, value); !problem.empty()) {
             return problem;
         }
-        if (spec->Words.empty()) {
+        if (rule->Words.empty()) {
             params._numbers[name] = value.get<double>();
         } else {
             params._words[name] = value.get<std::string>();

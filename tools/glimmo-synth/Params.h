@@ -12,7 +12,7 @@
 namespace GlimmoSynth {
 
 // One setting an instrument understands: a number within a range, or a word from a list.
-struct ParamSpec {
+struct ParamRule {
     std::string Name;
     double Default = 0.0;
     double Min = 0.0;
@@ -21,23 +21,23 @@ struct ParamSpec {
     std::string DefaultWord;
 };
 
-ParamSpec Number(std::string name, double value, double min, double max);
-ParamSpec Word(std::string name, std::string value, std::vector<std::string> words);
+ParamRule Number(std::string name, double value, double min, double max);
+ParamRule Word(std::string name, std::string value, std::vector<std::string> words);
 
-using ParamSpecs = std::vector<ParamSpec>;
+using ParamRules = std::vector<ParamRule>;
 // Gives a part of an instrument family its own defaults for some of the family's settings.
 using DefaultOverrides = std::initializer_list<std::pair<const char*, double>>;
-void OverrideDefaults(ParamSpecs& specs, DefaultOverrides overrides);
+void OverrideDefaults(ParamRules& rules, DefaultOverrides overrides);
 
 // An instrument's settings: the recipe's values over the instrument's defaults, every one
-// checked against its spec when read.
+// checked against its rule when read.
 class Params {
 public:
     Params() = default;
 
-    // An empty message when `values` (a JSON object, or null for all defaults) fits `specs`;
+    // An empty message when `values` (a JSON object, or null for all defaults) fits `rules`;
     // on success `params` holds every setting.
-    static std::string FromJson(const ParamSpecs& specs, const nlohmann::json& values,
+    static std::string FromJson(const ParamRules& rules, const nlohmann::json& values,
                                 Params& params);
 
     double Get(std::string_view name) const;

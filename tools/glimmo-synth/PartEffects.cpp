@@ -128,7 +128,7 @@ void WidthAndPan(StereoBuffer& buffer, double width, double pan) {
 
 }  // namespace
 
-ParamSpecs ToneSpecs() {
+ParamRules ToneRules() {
     return {Number("highpass", 0, 0, 5000),
             Number("lowpass", 0, 0, 20000),
             Number("width", 1, 0, 2),
@@ -136,14 +136,14 @@ ParamSpecs ToneSpecs() {
             Number("pumpRecovery", 0.6, 0.05, 1),
             Number("pan", 0, -1, 1)};
 }
-ParamSpecs WowSpecs() {
+ParamRules WowRules() {
     return {Number("cents", 0, 0, 60), Number("cycles", 2, 1, 32)};
 }
-ParamSpecs DelaySpecs() {
+ParamRules DelayRules() {
     return {Number("beats", 0.75, 0.0625, 4), Number("feedback", 0.35, 0, 0.85),
             Number("mix", 0, 0, 1), Number("tone", 5000, 200, 20000), Number("pingpong", 1, 0, 1)};
 }
-ParamSpecs ReverbSpecs() {
+ParamRules ReverbRules() {
     return {Number("mix", 0, 0, 2), Number("size", 0.6, 0, 1), Number("damping", 0.5, 0, 1),
             Number("predelay", 0.015, 0, 0.2), Number("highpass", 250, 20, 2000)};
 }

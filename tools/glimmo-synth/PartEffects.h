@@ -17,10 +17,10 @@ struct EffectsRecipe {
     Params Reverb;  // mix, size, damping, predelay, highpass
 };
 
-ParamSpecs ToneSpecs();
-ParamSpecs WowSpecs();
-ParamSpecs DelaySpecs();
-ParamSpecs ReverbSpecs();
+ParamRules ToneRules();
+ParamRules WowRules();
+ParamRules DelayRules();
+ParamRules ReverbRules();
 
 // Runs the effects over a pass of the part, rendered from the loop's start.
 void ApplyEffects(const EffectsRecipe& effects, int64_t loopFrames, int64_t beatFrames,

@@ -53,9 +53,9 @@ double Real(const json& value, const std::string& name, double min, double max) 
     return value.get<double>();
 }
 
-Params ReadParams(const ParamSpecs& specs, const json& values, const std::string& where) {
+Params ReadParams(const ParamRules& rules, const json& values, const std::string& where) {
     Params params;
-    std::string problem = Params::FromJson(specs, values, params);
+    std::string problem = Params::FromJson(rules, values, params);
     Require(problem.empty(), where + ": " + problem);
     return params;
 }
@@ -124,10 +124,10 @@ EffectsRecipe ReadEffects(json effects, const json& pan) {
             effects.erase(names[i]);
         }
     }
-    recipe.Tone = ReadParams(ToneSpecs(), effects, "effects");
-    recipe.Wow = ReadParams(WowSpecs(), nested[0], "effects: wow");
-    recipe.Delay = ReadParams(DelaySpecs(), nested[1], "effects: delay");
-    recipe.Reverb = ReadParams(ReverbSpecs(), nested[2], "effects: reverb");
+    recipe.Tone = ReadParams(ToneRules(), effects, "effects");
+    recipe.Wow = ReadParams(WowRules(), nested[0], "effects: wow");
+    recipe.Delay = ReadParams(DelayRules(), nested[1], "effects: delay");
+    recipe.Reverb = ReadParams(ReverbRules(), nested[2], "effects: reverb");
     return recipe;
 }
 
@@ -137,7 +137,7 @@ PartRecipe ReadPart(const json& entry, const PartKind& kind, int beats, double s
         "gate",       "swing",   "humanize",     "level", "pan",   "effects",   "alt"};
     OnlyKeys(entry, known, "key");
     PartRecipe part;
-    part.Instrument = ReadParams(kind.Specs, entry.value("instrument", json()), "instrument");
+    part.Instrument = ReadParams(kind.Rules, entry.value("instrument", json()), "instrument");
     if (entry.contains("stepsPerBeat")) {
         part.StepsPerBeat = Integer(entry["stepsPerBeat"], "stepsPerBeat", 1, 8);
     }

@@ -152,8 +152,8 @@ private:
 };
 
 // Every subtractive part has the same settings; `overrides` gives a part its own defaults.
-ParamSpecs SubtractiveSpecs(DefaultOverrides overrides, const char* wave, const char* filter) {
-    ParamSpecs specs = {
+ParamRules SubtractiveRules(DefaultOverrides overrides, const char* wave, const char* filter) {
+    ParamRules rules = {
         Word("wave", wave, {"saw", "square", "pulse", "triangle", "sine"}),
         Word("filter", filter, {"ladder", "svf"}),
         Number("width", 0.5, 0.05, 0.95),
@@ -182,14 +182,14 @@ ParamSpecs SubtractiveSpecs(DefaultOverrides overrides, const char* wave, const 
         Number("vibratoDelay", 0.25, 0, 4),
         Number("drive", 1, 1, 10),
     };
-    OverrideDefaults(specs, overrides);
-    return specs;
+    OverrideDefaults(rules, overrides);
+    return rules;
 }
 
 }  // namespace
 
-ParamSpecs BassSpecs() {
-    return SubtractiveSpecs({{"cutoff", 300},
+ParamRules BassRules() {
+    return SubtractiveRules({{"cutoff", 300},
                              {"resonance", 0.25},
                              {"envAmount", 2.5},
                              {"filterDecay", 0.45},
@@ -200,8 +200,8 @@ ParamSpecs BassSpecs() {
                              {"keyTrack", 0.3}},
                             "saw", "ladder");
 }
-ParamSpecs AcidBassSpecs() {
-    return SubtractiveSpecs({{"cutoff", 220},
+ParamRules AcidBassRules() {
+    return SubtractiveRules({{"cutoff", 220},
                              {"resonance", 0.82},
                              {"envAmount", 4.0},
                              {"filterDecay", 1.0},
@@ -214,8 +214,8 @@ ParamSpecs AcidBassSpecs() {
                              {"keyTrack", 0.2}},
                             "saw", "ladder");
 }
-ParamSpecs LeadSpecs() {
-    return SubtractiveSpecs({{"cutoff", 1400},
+ParamRules LeadRules() {
+    return SubtractiveRules({{"cutoff", 1400},
                              {"resonance", 0.2},
                              {"envAmount", 1.5},
                              {"filterDecay", 1.0},
@@ -230,8 +230,8 @@ ParamSpecs LeadSpecs() {
                              {"release", 0.5}},
                             "saw", "svf");
 }
-ParamSpecs ArpSpecs() {
-    return SubtractiveSpecs({{"cutoff", 900},
+ParamRules ArpRules() {
+    return SubtractiveRules({{"cutoff", 900},
                              {"resonance", 0.3},
                              {"envAmount", 3},
                              {"filterDecay", 0.3},
@@ -242,8 +242,8 @@ ParamSpecs ArpSpecs() {
                              {"release", 0.25}},
                             "square", "svf");
 }
-ParamSpecs PadSpecs() {
-    return SubtractiveSpecs({{"unison", 5},
+ParamRules PadRules() {
+    return SubtractiveRules({{"unison", 5},
                              {"detune", 14},
                              {"spread", 0.8},
                              {"cutoff", 1100},
@@ -259,8 +259,8 @@ ParamSpecs PadSpecs() {
                              {"release", 2.0}},
                             "saw", "svf");
 }
-ParamSpecs StabsSpecs() {
-    return SubtractiveSpecs({{"unison", 3},
+ParamRules StabsRules() {
+    return SubtractiveRules({{"unison", 3},
                              {"detune", 10},
                              {"cutoff", 700},
                              {"resonance", 0.3},

@@ -8,12 +8,12 @@ namespace GlimmoSynth {
 // oscillators (saw, square, pulse, triangle, sine) with a sub-octave, through a resonant
 // low-pass (the ladder, or the state-variable filter) with its own envelope, an amplitude
 // envelope, glide and vibrato. The parts differ only in their defaults.
-ParamSpecs BassSpecs();
-ParamSpecs AcidBassSpecs();
-ParamSpecs LeadSpecs();
-ParamSpecs ArpSpecs();
-ParamSpecs PadSpecs();
-ParamSpecs StabsSpecs();
+ParamRules BassRules();
+ParamRules AcidBassRules();
+ParamRules LeadRules();
+ParamRules ArpRules();
+ParamRules PadRules();
+ParamRules StabsRules();
 
 std::unique_ptr<Instrument> MakeSubtractive(const Params& params);
 

@@ -261,7 +261,7 @@ private:
 
 }  // namespace
 
-ParamSpecs KeysSpecs() {
+ParamRules KeysRules() {
     return {Number("ratio", 1.0, 0.25, 8),       Number("index", 1.6, 0, 10),
             Number("indexDecay", 1.2, 0.02, 12), Number("tine", 0.4, 0, 2),
             Number("attack", 0.003, 0.001, 2),   Number("decay", 3.0, 0.05, 16),
@@ -269,16 +269,16 @@ ParamSpecs KeysSpecs() {
             Number("tremolo", 0.25, 0, 1),       Number("tremoloRate", 4.0, 0.1, 12),
             Number("detune", 4, 0, 50),          Number("tone", 5000, 300, 20000)};
 }
-ParamSpecs MarimbaSpecs() {
+ParamRules MarimbaRules() {
     return {Number("decay", 1.3, 0.05, 8), Number("hardness", 0.6, 0, 1)};
 }
-ParamSpecs BellsSpecs() {
+ParamRules BellsRules() {
     return {Number("ratio", 3.5, 0.25, 16),      Number("index", 2.5, 0, 12),
             Number("indexDecay", 1.2, 0.02, 12), Number("decay", 4.0, 0.05, 16),
             Number("attack", 0.002, 0.0005, 1),  Number("shimmer", 3, 0, 50),
             Number("partial", 0.25, 0, 1),       Number("damp", 0, 0, 1)};
 }
-ParamSpecs PluckSpecs() {
+ParamRules PluckRules() {
     return {Number("decay", 2.0, 0.05, 12),  Number("release", 0.5, 0.01, 6),
             Number("brightness", 0.6, 0, 1), Number("pick", 0.2, 0, 0.5),
             Number("detune", 3, 0, 50),      Number("body", 250, 50, 4000),

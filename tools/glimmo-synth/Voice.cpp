@@ -360,8 +360,8 @@ private:
     Params _params;
 };
 
-ParamSpecs VoiceSpecs(DefaultOverrides overrides, const char* range, const char* source) {
-    ParamSpecs specs = {
+ParamRules VoiceRules(DefaultOverrides overrides, const char* range, const char* source) {
+    ParamRules rules = {
         Word("range", range, {"soprano", "alto", "tenor", "bass"}),
         Word("source", source, {"glottal", "buzz"}),
         Word("vowel", "a", {"a", "e", "i", "o", "u", "m", "n"}),
@@ -380,8 +380,8 @@ ParamSpecs VoiceSpecs(DefaultOverrides overrides, const char* range, const char*
         Number("sustain", 0.85, 0, 1),
         Number("release", 0.5, 0.01, 12),
     };
-    OverrideDefaults(specs, overrides);
-    return specs;
+    OverrideDefaults(rules, overrides);
+    return rules;
 }
 
 }  // namespace
@@ -396,23 +396,23 @@ std::string CheckSyllable(std::string_view syllable) {
     return {};
 }
 
-ParamSpecs HumSpecs() {
-    ParamSpecs specs =
-        VoiceSpecs({{"vibrato", 0.12}, {"attack", 0.12}, {"release", 1.0}, {"breath", 0.05}},
+ParamRules HumRules() {
+    ParamRules rules =
+        VoiceRules({{"vibrato", 0.12}, {"attack", 0.12}, {"release", 1.0}, {"breath", 0.05}},
                    "alto", "glottal");
-    for (ParamSpec& spec : specs) {
-        if (spec.Name == "vowel") {
-            spec.DefaultWord = "m";
+    for (ParamRule& rule : rules) {
+        if (rule.Name == "vowel") {
+            rule.DefaultWord = "m";
         }
     }
-    return specs;
+    return rules;
 }
-ParamSpecs ChantSpecs() {
-    return VoiceSpecs({{"voices", 3}, {"attack", 0.02}, {"decay", 0.6}, {"sustain", 0.7}}, "alto",
+ParamRules ChantRules() {
+    return VoiceRules({{"voices", 3}, {"attack", 0.02}, {"decay", 0.6}, {"sustain", 0.7}}, "alto",
                       "glottal");
 }
-ParamSpecs VowelSpecs() {
-    return VoiceSpecs({{"vibrato", 0.0}, {"breath", 0.0}, {"glide", 0.03}, {"attack", 0.01}},
+ParamRules VowelRules() {
+    return VoiceRules({{"vibrato", 0.0}, {"breath", 0.0}, {"glide", 0.03}, {"attack", 0.01}},
                       "tenor", "buzz");
 }
 

@@ -11,9 +11,9 @@ namespace GlimmoSynth {
 // move from syllable to syllable. A syllable is an optional onset consonant, a vowel and an
 // optional second vowel the note glides to: "a", "oh" is not one but "o" is, "ya", "wu", "hei",
 // "mu", "la", "da", "m" (a hum through closed lips), "n".
-ParamSpecs HumSpecs();
-ParamSpecs ChantSpecs();
-ParamSpecs VowelSpecs();
+ParamRules HumRules();
+ParamRules ChantRules();
+ParamRules VowelRules();
 
 std::unique_ptr<Instrument> MakeVoice(const Params& params);
 
