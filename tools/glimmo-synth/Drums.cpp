@@ -30,7 +30,7 @@ double Saturate(double x, double drive) {
 
 class Kick final : public Instrument {
 public:
-    explicit Kick(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const double pitch = _params.Get("pitch") * note.Tune;
@@ -56,16 +56,13 @@ public:
             AddMono(out, note.Start + i, gain * Saturate(value, drive));
         }
     }
-
-private:
-    Params _params;
 };
 
 // ---- Snare: a short tuned body under band-limited noise ----------------------------------------
 
 class Snare final : public Instrument {
 public:
-    explicit Snare(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const double tone = _params.Get("tone") * note.Tune;
@@ -90,16 +87,13 @@ public:
             AddMono(out, note.Start + i, gain * ((1.0 - snappy) * drum + snappy * 1.6 * wires));
         }
     }
-
-private:
-    Params _params;
 };
 
 // ---- Clap: a few quick bursts of band-passed noise and a short tail ----------------------------
 
 class Clap final : public Instrument {
 public:
-    explicit Clap(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const int bursts = static_cast<int>(_params.Get("bursts"));
@@ -137,16 +131,13 @@ public:
                     gain * 2.0 * r * envelope * ramp);
         }
     }
-
-private:
-    Params _params;
 };
 
 // ---- Hats: six detuned square partials (metal) and noise, high-passed --------------------------
 
 class Hats final : public Instrument {
 public:
-    explicit Hats(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         static constexpr double Ratios[6] = {1.0, 1.4826, 1.8003, 2.5461, 2.6305, 3.8968};
@@ -174,16 +165,13 @@ public:
             AddMono(out, note.Start + i, gain * 2.0 * value * envelope.Next());
         }
     }
-
-private:
-    Params _params;
 };
 
 // ---- Shaker: band-passed noise that swells in and falls away -----------------------------------
 
 class Shaker final : public Instrument {
 public:
-    explicit Shaker(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const double attack = _params.Get("attack");
@@ -209,16 +197,13 @@ public:
             AddMono(out, note.Start + i, gain * 2.5 * grains * envelope);
         }
     }
-
-private:
-    Params _params;
 };
 
 // ---- Conga: a membrane's two lowest modes with a bend, and the slap of the hand ----------------
 
 class Conga final : public Instrument {
 public:
-    explicit Conga(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const double pitch = _params.Get("pitch") * note.Tune;
@@ -243,16 +228,13 @@ public:
             AddMono(out, note.Start + i, gain * value);
         }
     }
-
-private:
-    Params _params;
 };
 
 // ---- Clave: a hard wooden bar, one strong mode and a faint upper one ---------------------------
 
 class Clave final : public Instrument {
 public:
-    explicit Clave(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const double pitch = _params.Get("pitch") * note.Tune;
@@ -264,16 +246,13 @@ public:
             AddMono(out, note.Start + i, gain * (bar.Next() + upper.Next()));
         }
     }
-
-private:
-    Params _params;
 };
 
 // ---- Perc: a frequency-modulated blip with a falling pitch (toms, rims, metal) -----------------
 
 class Perc final : public Instrument {
 public:
-    explicit Perc(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const double pitch = _params.Get("pitch") * note.Tune;
@@ -300,9 +279,6 @@ public:
             AddMono(out, note.Start + i, gain * value);
         }
     }
-
-private:
-    Params _params;
 };
 
 ParamRule LongDecay(double factor = 3.0) {

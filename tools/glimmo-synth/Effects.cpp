@@ -20,7 +20,7 @@ constexpr int ControlInterval = 16;
 
 class Riser final : public Instrument {
 public:
-    explicit Riser(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const Params& p = _params;
@@ -59,16 +59,13 @@ public:
             out.Add(note.Start + i, l * level * gain, r * level * gain);
         }
     }
-
-private:
-    Params _params;
 };
 
 // ---- Sweep: a whoosh of resonant filtered noise, up, down or up and back down ----------------
 
 class Sweep final : public Instrument {
 public:
-    explicit Sweep(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const Params& p = _params;
@@ -103,16 +100,13 @@ public:
             out.Add(note.Start + i, l * level * gain, r * level * gain);
         }
     }
-
-private:
-    Params _params;
 };
 
 // ---- Bleep: a short tone that may chirp into its pitch and trill (birds, blips, sparkles) -----
 
 class Bleep final : public Instrument {
 public:
-    explicit Bleep(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const Params& p = _params;
@@ -154,9 +148,6 @@ public:
             out.Add(note.Start + i, value * level * gain, value * level * gain);
         }
     }
-
-private:
-    Params _params;
 };
 
 // ---- Texture: a bed that runs through the whole of its gate and crossfades its end into its
@@ -165,7 +156,7 @@ private:
 
 class Texture final : public Instrument {
 public:
-    explicit Texture(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const Params& p = _params;
@@ -230,9 +221,6 @@ public:
             out.Add(note.Start + i, l * level * gain, r * level * gain);
         }
     }
-
-private:
-    Params _params;
 };
 
 }  // namespace

@@ -24,8 +24,15 @@ enum class PitchMode {
 // stops at the buffer's end.
 class Instrument {
 public:
+    // Public so the instruments can take it over ("using Instrument::Instrument"), which keeps
+    // the base's access; the class stays abstract.
+    explicit Instrument(const Params& params) : _params(params) {}
     virtual ~Instrument() = default;
     virtual void Render(const NoteEvent& note, StereoBuffer& out) const = 0;
+
+protected:
+    // The part's settings, every one within its rules.
+    Params _params;
 };
 
 // A part the chapter recipes may name ("kick", "pad", ...): its settings with their defaults,

@@ -52,7 +52,7 @@ private:
 
 class Subtractive final : public Instrument {
 public:
-    explicit Subtractive(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const Params& p = _params;
@@ -146,9 +146,6 @@ public:
             }
         }
     }
-
-private:
-    Params _params;
 };
 
 // Every subtractive part has the same settings; `overrides` gives a part its own defaults.

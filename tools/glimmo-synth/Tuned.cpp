@@ -22,7 +22,7 @@ double ChordGain(const NoteEvent& note) {
 
 class Keys final : public Instrument {
 public:
-    explicit Keys(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const Params& p = _params;
@@ -71,16 +71,13 @@ public:
             }
         }
     }
-
-private:
-    Params _params;
 };
 
 // ---- Marimba: a bar's tuned modes (1 : 3.9 : 9.2), the upper ones dying first, and the mallet ---
 
 class Marimba final : public Instrument {
 public:
-    explicit Marimba(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const double f = note.Frequency;
@@ -102,16 +99,13 @@ public:
             out.Add(note.Start + i, value * gain, value * gain);
         }
     }
-
-private:
-    Params _params;
 };
 
 // ---- Bells: an inharmonic FM pair and a second, slightly detuned one for the shimmer ----------
 
 class Bells final : public Instrument {
 public:
-    explicit Bells(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const Params& p = _params;
@@ -151,9 +145,6 @@ public:
             }
         }
     }
-
-private:
-    Params _params;
 };
 
 // ---- Pluck: a burst of noise circulating in a tuned delay line, softened on every pass ---------
@@ -225,7 +216,7 @@ private:
 
 class Pluck final : public Instrument {
 public:
-    explicit Pluck(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const Params& p = _params;
@@ -254,9 +245,6 @@ public:
             out.Add(note.Start + i, gain * (l + warm), gain * (r + warm));
         }
     }
-
-private:
-    Params _params;
 };
 
 }  // namespace

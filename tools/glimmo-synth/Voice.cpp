@@ -245,7 +245,7 @@ private:
 
 class Voice final : public Instrument {
 public:
-    explicit Voice(const Params& params) : _params(params) {}
+    using Instrument::Instrument;
 
     void Render(const NoteEvent& note, StereoBuffer& out) const override {
         const Params& p = _params;
@@ -355,9 +355,6 @@ public:
             }
         }
     }
-
-private:
-    Params _params;
 };
 
 ParamRules VoiceRules(DefaultOverrides overrides, const char* range, const char* source) {
