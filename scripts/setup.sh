@@ -14,6 +14,13 @@ PACKAGES=(
     libcurl4-openssl-dev
     libcpp-httplib-dev
     libcairo2-dev
+    libsdl2-dev
+    libsdl2-image-dev
+    libsdl2-ttf-dev
+    fonts-dejavu-core
+    # A window for the tests with no display, and OpenGL drawn in software inside it.
+    xvfb
+    libgl1-mesa-dri
 )
 
 missing=()

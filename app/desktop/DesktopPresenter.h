@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/present/OverlayPainter.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/present/Presenter.h"
+#include "engine/render/DrawList.h"
+
+namespace GlimmoApp {
+
+// The overlays of a desktop run, drawn over the game and answered with the mouse or a finger.
+// Banners lie under everything else; full-screen ads, forms, dialogs and messages stack in the
+// order they came, the newest on top; toasts lie over all and leave the screen by themselves
+// after ToastSeconds (the notification stays delivered; only a tap on it answers). Main thread.
+class DesktopPresenter final : public Engine::Presenter {
+public:
+    static constexpr double ToastSeconds = 4.0;
+
+    // `now` gives the runtime's real time in seconds (the countdowns and toasts follow it).
+    explicit DesktopPresenter(std::function<double()> now);
+
+    Engine::OverlayId Show(Engine::Overlay overlay, AnswerHandler onAnswer) override;
+    void Change(Engine::OverlayId id, Engine::Overlay overlay) override;
+    void Close(Engine::OverlayId id) override;
+
+    // A pointer event in the device's screen points (pixels, origin bottom-left, y up) on a
+    // screen `screenHeight` tall. True when an overlay took it, so the game must not see it: a
+    // modal overlay takes every pointer; a banner or toast takes what lands on it. A button
+    // answers when it is pressed and released on it.
+    bool HandlePointer(const Engine::PointerEvent& event, int screenHeight);
+    // The back key: dismisses the top dialog or message (answer -1). False when there was none
+    // to dismiss (full-screen ads and consent forms do not go back).
+    bool Back();
+    // Draws every overlay on screen over what the list holds.
+    void Paint(Engine::DrawList& list);
+
+    // The topmost open dialog, message or consent form, for a script's "press".
+    struct Answerable {
+        Engine::OverlayId Id = 0;
+        const Engine::Overlay* Content = nullptr;
+    };
+    std::optional<Answerable> TopAnswerable() const;
+    // Presses button `answer` (or -1 to dismiss) of an open overlay; false if it is not open.
+    bool Answer(Engine::OverlayId id, int answer);
+    // Whether a modal overlay is up.
+    bool HasModal() const;
+
+private:
+    struct Open {
+        Engine::OverlayId Id = 0;
+        Engine::Overlay Content;
+        AnswerHandler OnAnswer;
+        double ShownAt = 0;
+        // Filled in by the last Paint, for hit tests.
+        PaintedOverlay Painted;
+    };
+
+    std::function<double()> _now;
+    std::vector<Open> _open;
+    Engine::OverlayId _nextId = 1;
+    // The overlay and button a press landed on, answered if the release lands there too.
+    std::optional<std::pair<Engine::OverlayId, int>> _pressed;
+};
+
+}  // namespace GlimmoApp

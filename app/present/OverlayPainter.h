@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/present/Presenter.h"
+#include "engine/render/DrawList.h"
+
+namespace GlimmoApp {
+
+// Where a painted overlay landed on the screen, for hit tests: its whole area and each button's
+// rectangle, in the order of the overlay's buttons.
+struct PaintedOverlay {
+    Engine::DrawRect Area;
+    std::vector<Engine::DrawRect> Buttons;
+    // It covers the game and takes every pointer (a full-screen ad, a consent form, a dialog or
+    // message); a banner or a toast takes only what lands on it.
+    bool Modal = false;
+};
+
+// Draws what the platform shows over the game, in the screen's pixels of the list, the way a
+// phone would show it:
+// - a full-screen test ad: the network's name, the ad's kind, a countdown of its duration, a
+//   close button, and the reward line of a rewarded ad;
+// - a banner or MREC view, at its size and position, while it is on screen;
+// - the consent form, dialogs and messages: a dimmed game, a card with the title, the text
+//   and a button per answer;
+// - a delivered notification: a toast at the top.
+// `shownFor` is the real time it has been up, in seconds. Nothing is kept between calls, so the
+// desktop presenter and headless screenshots draw the same.
+class OverlayPainter {
+public:
+    static PaintedOverlay Paint(const Engine::Overlay& overlay, double shownFor,
+                                Engine::DrawList& list);
+};
+
+}  // namespace GlimmoApp

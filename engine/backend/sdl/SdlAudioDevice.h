@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "engine/backend/sdl/AudioPump.h"
+
+namespace Engine {
+
+class AudioSink;
+class AudioSystem;
+class Logger;
+
+// The sound device: SDL's default output at the mixer's rate, stereo float, its callback pulling
+// the mixer through an AudioPump at whatever buffer size SDL gives. Opening attaches the device
+// to the audio system and sets the scheduling latency so that commands reach the callback before
+// they are due; closing stops the callback and detaches. Starts and stops SDL's audio subsystem
+// itself (reference-counted by SDL).
+class SdlAudioDevice {
+public:
+    // None, with a warning, when there is no device to open: the game then plays silently.
+    static std::unique_ptr<SdlAudioDevice> Open(AudioSystem& audio, Logger& log,
+                                                int bufferFrames = 1024);
+    ~SdlAudioDevice();
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    int Rate() const;
+    // The buffer size the device gave (which may differ from the one asked for).
+    int BufferFrames() const;
+    // Seconds of real time on the runtime's clock, as the listener hears them.
+    double Now();
+    const AudioPump& Pump() const;
+
+    // Records what the device plays into the sink from now on; Drain (each frame, main thread)
+    // writes what the callback copied; Stop drains the rest and finishes the sink. False
+    // (logged) when the sink fails.
+    bool StartRecording(std::shared_ptr<AudioSink> sink);
+    void DrainRecording();
+    void StopRecording();
+
+private:
+    struct Impl;
+    explicit SdlAudioDevice(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/render/DrawList.h"
+
+namespace Engine {
+
+class Device;
+class World;
+
+// What the world shows on the device's screen this frame, in the device's pixels:
+// - cleared to the main camera's background (black without a main camera);
+// - every enabled sprite renderer with a sprite, on an active object, seen through the main
+//   camera, lower sorting orders first, ties in scene order (parents before children, earlier
+//   siblings first, scenes in the order they were loaded); tinted by its colour, mirrored by a
+//   negative scale;
+// - then the UI in the order it draws (CollectUiDrawOrder): images (their sprite, or a plain
+//   rectangle of their colour without one; preserveAspect fits the sprite inside the rectangle,
+//   centred) and texts (their font size scaled with the canvas), each in its draw colour.
+// Commands wholly outside the screen are left out.
+DrawList BuildSceneDrawList(const World& world, const Device& device);
+
+}  // namespace Engine
