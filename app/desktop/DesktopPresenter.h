@@ -20,8 +20,9 @@ class DesktopPresenter final : public Engine::Presenter {
 public:
     static constexpr double ToastSeconds = 4.0;
 
-    // `now` gives the runtime's real time in seconds (the countdowns and toasts follow it).
-    explicit DesktopPresenter(std::function<double()> now);
+    // `now` gives the runtime's real time in seconds (the countdowns and toasts follow it);
+    // `dpi` is the device's screen density.
+    DesktopPresenter(std::function<double()> now, float dpi);
 
     Engine::OverlayId Show(Engine::Overlay overlay, AnswerHandler onAnswer) override;
     void Change(Engine::OverlayId id, Engine::Overlay overlay) override;
@@ -60,6 +61,7 @@ private:
     };
 
     std::function<double()> _now;
+    float _dpi;
     std::vector<Open> _open;
     Engine::OverlayId _nextId = 1;
     // The overlay and button a press landed on, answered if the release lands there too.

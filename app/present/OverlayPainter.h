@@ -25,11 +25,12 @@ struct PaintedOverlay {
 // - the consent form, dialogs and messages: a dimmed game, a card with the title, the text
 //   and a button per answer;
 // - a delivered notification: a toast at the top.
-// `shownFor` is the real time it has been up, in seconds. Nothing is kept between calls, so the
-// desktop presenter and headless screenshots draw the same.
+// `shownFor` is the real time it has been up, in seconds; `dpi` the screen's density, which
+// turns a banner's size in points into pixels (dpi / 160 pixels a point, as on a phone). Nothing is
+// kept between calls, so the desktop presenter and headless screenshots draw the same.
 class OverlayPainter {
 public:
-    static PaintedOverlay Paint(const Engine::Overlay& overlay, double shownFor,
+    static PaintedOverlay Paint(const Engine::Overlay& overlay, double shownFor, float dpi,
                                 Engine::DrawList& list);
 };
 
