@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,12 +61,32 @@ private:
         PaintedOverlay Painted;
     };
 
+    // Paint's order, back to front: banners, then the rest as they came, toasts last.
+    static int Layer(Engine::OverlayKind kind);
+    static bool IsModal(Engine::OverlayKind kind);
+    std::vector<Engine::OverlayId> PaintOrder() const;
+    Open* Find(Engine::OverlayId id);
+    const Open* Find(Engine::OverlayId id) const;
+    // A toast is on screen (and takes pointers) for ToastSeconds; every other kind while open.
+    bool OnScreen(const Open& open, double now) const;
+    // The topmost overlay a pointer at `point` (list coordinates) lands on: a modal one
+    // anywhere, any other on its painted area.
+    std::optional<Engine::OverlayId> TargetAt(Engine::Vector2 point, double now) const;
+    // The button of overlay `id` painted under `point`, or -1.
+    int ButtonAt(Engine::OverlayId id, Engine::Vector2 point, double now) const;
+    bool PointerDown(int pointerId, Engine::Vector2 point, double now);
+    bool PointerMove(int pointerId, Engine::Vector2 point, double now) const;
+    bool PointerUp(int pointerId, Engine::Vector2 point, double now);
+
     std::function<double()> _now;
     float _dpi;
     std::vector<Open> _open;
     Engine::OverlayId _nextId = 1;
     // The overlay and button a press landed on, answered if the release lands there too.
     std::optional<std::pair<Engine::OverlayId, int>> _pressed;
+    int _pressedPointer = 0;
+    // Pointers held down, each with whether an overlay took its press (else the game has it).
+    std::map<int, bool> _held;
 };
 
 }  // namespace GlimmoApp
