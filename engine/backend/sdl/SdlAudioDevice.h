@@ -16,7 +16,8 @@ class Logger;
 // the mixer through an AudioPump at whatever buffer size SDL gives. Opening attaches the device
 // to the audio system and sets the scheduling latency so that commands reach the callback before
 // they are due; closing stops the callback and detaches. Starts and stops SDL's audio subsystem
-// itself (reference-counted by SDL).
+// itself (reference-counted by SDL). The audio system and the log must outlive the device.
+// Everything here is for the main thread; only the pump's readings are safe from any thread.
 class SdlAudioDevice {
 public:
     // None, with a warning, when there is no device to open: the game then plays silently.
@@ -35,7 +36,8 @@ public:
 
     // Records what the device plays into the sink from now on; Drain (each frame, main thread)
     // writes what the callback copied; Stop drains the rest and finishes the sink. False
-    // (logged) when the sink fails.
+    // (logged) for no sink or one that has already failed (a file that could not be opened);
+    // a write that fails later is logged and ends the recording.
     bool StartRecording(std::shared_ptr<AudioSink> sink);
     void DrainRecording();
     void StopRecording();

@@ -128,6 +128,34 @@ TEST_F(AudioDeviceTest, RecordingWritesWhatTheDevicePlays) {
     EXPECT_GT(level, decoded->Frames()) << "the loop is in the recording, both channels";
 }
 
+// Takes a block or two, then fails as a full disk would.
+class FailingSink final : public Engine::AudioSink {
+public:
+    bool Write(std::span<const float>, int64_t) override { return ++Writes < 2; }
+    std::string LastError() const override { return Writes >= 2 ? "the disk is full" : ""; }
+    int Writes = 0;
+};
+
+TEST_F(AudioDeviceTest, ARecordingThatCannotBeWrittenIsLoggedAndEnds) {
+    AudioDriverVariable driver("dummy");
+    auto device = Open();
+    ASSERT_TRUE(device);
+    EXPECT_FALSE(device->StartRecording(
+        std::make_shared<Engine::WavWriter>(Data.Path / "no" / "such" / "mix.wav", 48000)));
+    EXPECT_TRUE(Driver().Log().Contains(Engine::LogLevel::Error, "no/such/mix.wav"));
+
+    auto sink = std::make_shared<FailingSink>();
+    ASSERT_TRUE(device->StartRecording(sink));
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(5ms);
+        device->DrainRecording();
+    }
+    device->StopRecording();
+    EXPECT_EQ(sink->Writes, 2) << "nothing more once a write failed";
+    EXPECT_TRUE(Driver().Log().Contains(Engine::LogLevel::Error,
+                                        "Recording the mix failed: the disk is full"));
+}
+
 TEST_F(AudioDeviceTest, AnUnknownDriverMeansSilenceWithAWarning) {
     AudioDriverVariable driver("nosuchdriver");
     EXPECT_FALSE(Open());
