@@ -1,0 +1,395 @@
+#include "engine/backend/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "engine/backend/sdl/SdlCanvas.h"
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+
+// A window that fits the desktop takes at most this much of it.
+constexpr float DesktopShare = 0.8f;
+// Where the desktop's size is unknown, the window fits in this.
+constexpr int UnknownDesktopWidth = 1280;
+constexpr int UnknownDesktopHeight = 800;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// A surface the picture formats agree on: bytes R, G, B, A in memory.
+SurfacePtr MakeFrameSurface(int width, int height) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+}
+
+// The PNG's folder may not be there yet.
+bool MakeParentFolder(const std::filesystem::path& file, Logger& log) {
+    const std::filesystem::path parent = file.parent_path();
+    if (parent.empty()) {
+        return true;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(parent, error);
+    if (error) {
+        log.Error("Cannot save the frame as \"" + file.string() + "\": cannot make its folder (" +
+                  error.message() + ")");
+        return false;
+    }
+    return true;
+}
+
+bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, Logger& log) {
+    if (!MakeParentFolder(file, log)) {
+        return false;
+    }
+    if (IMG_SavePNG(surface, file.string().c_str()) != 0) {
+        log.Error("Cannot save the frame as \"" + file.string() + "\": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+// The largest size of the device's aspect within the share of the desktop.
+void FitToDesktop(const SdlWindow::Options& options, Logger& log, int& width, int& height) {
+    SDL_Rect usable{0, 0, UnknownDesktopWidth, UnknownDesktopHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        log.Warning(std::string("The desktop's size is unknown, the window fits ") +
+                    std::to_string(UnknownDesktopWidth) + "x" +
+                    std::to_string(UnknownDesktopHeight) + ": " + SDL_GetError());
+        usable = {0, 0, UnknownDesktopWidth, UnknownDesktopHeight};
+    }
+    const float scale =
+        std::min(usable.w * DesktopShare / static_cast<float>(options.DeviceWidth),
+                 usable.h * DesktopShare / static_cast<float>(options.DeviceHeight));
+    width = std::max(1, static_cast<int>(std::floor(options.DeviceWidth * scale)));
+    height = std::max(1, static_cast<int>(std::floor(options.DeviceHeight * scale)));
+}
+
+// An accelerated renderer if there is one, else whatever there is, else software; each with
+// render targets, since the frame is drawn into a texture.
+SDL_Renderer* MakeRenderer(SDL_Window* window, bool vsync, Logger& log) {
+    const Uint32 pacing = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | pacing,
+                            SDL_RENDERER_TARGETTEXTURE | pacing,
+                            SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
+    const char* names[] = {"an accelerated renderer", "any renderer", "the software renderer"};
+    for (size_t i = 0; i < std::size(tries); ++i) {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, tries[i])) {
+            return renderer;
+        }
+        log.Warning(std::string("Cannot make ") + names[i] + " for the window: " + SDL_GetError());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// SdlWindow ---------------------------------------------------------------------------------
+
+struct SdlWindow::Impl {
+    explicit Impl(Logger& log) : Log(log) {}
+
+    ~Impl() {
+        // The canvas's textures belong to the renderer: they go first.
+        Canvas.reset();
+        if (Frame != nullptr) {
+            SDL_DestroyTexture(Frame);
+        }
+        if (Renderer != nullptr) {
+            SDL_DestroyRenderer(Renderer);
+        }
+        if (Window != nullptr) {
+            SDL_DestroyWindow(Window);
+        }
+        if (VideoStarted) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+
+    bool Open(const Options& options) {
+        Settings = options;
+        if (Settings.DeviceWidth <= 0 || Settings.DeviceHeight <= 0) {
+            Log.Error("Cannot open a window for a screen of " +
+                      std::to_string(Settings.DeviceWidth) + "x" +
+                      std::to_string(Settings.DeviceHeight) + " pixels");
+            return false;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log.Error(std::string("Cannot start SDL's video: ") + SDL_GetError());
+            return false;
+        }
+        VideoStarted = true;
+        return OpenWindow() && OpenRenderer() && OpenFrame();
+    }
+
+    bool OpenWindow() {
+        int width = Settings.WindowWidth;
+        int height = Settings.WindowHeight;
+        if (width <= 0 || height <= 0) {
+            FitToDesktop(Settings, Log, width, height);
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (Settings.Fullscreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+        Window = SDL_CreateWindow(Settings.Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (Window == nullptr) {
+            Log.Error(std::string("Cannot open the window: ") + SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+
+    bool OpenRenderer() {
+        Renderer = MakeRenderer(Window, Settings.VSync, Log);
+        if (Renderer == nullptr) {
+            Log.Error("The window has no renderer");
+            return false;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(Renderer, &info);
+        Name = info.name != nullptr ? info.name : "unknown";
+        const bool paced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        Log.Info("Window renderer: " + Name + (paced ? ", paced by vsync" : ", not paced"));
+        return true;
+    }
+
+    bool OpenFrame() {
+        Frame = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                  Settings.DeviceWidth, Settings.DeviceHeight);
+        if (Frame == nullptr) {
+            Log.Error("Cannot make the frame of " + std::to_string(Settings.DeviceWidth) + "x" +
+                      std::to_string(Settings.DeviceHeight) + " pixels: " + SDL_GetError());
+            return false;
+        }
+        // Scaled to the window: smooth, not blocky.
+        SDL_SetTextureScaleMode(Frame, SDL_ScaleModeLinear);
+        Canvas = std::make_unique<SdlCanvas>(Renderer, Log);
+        // Until the first draw the frame is black, not whatever the memory held.
+        DrawList black;
+        black.Width = Settings.DeviceWidth;
+        black.Height = Settings.DeviceHeight;
+        Draw(black);
+        return true;
+    }
+
+    void Draw(const DrawList& list) {
+        if (!Target(Frame)) {
+            return;
+        }
+        Canvas->Draw(list);
+        SDL_SetRenderTarget(Renderer, nullptr);
+    }
+
+    bool SaveFrame(const std::filesystem::path& file) {
+        SurfacePtr surface = MakeFrameSurface(Settings.DeviceWidth, Settings.DeviceHeight);
+        if (!surface) {
+            Log.Error("Cannot save the frame as \"" + file.string() + "\": " + SDL_GetError());
+            return false;
+        }
+        if (!Target(Frame)) {
+            return false;
+        }
+        const int read = SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                              surface->pixels, surface->pitch);
+        SDL_SetRenderTarget(Renderer, nullptr);
+        if (read != 0) {
+            Log.Error("Cannot read the frame to save it as \"" + file.string() +
+                      "\": " + SDL_GetError());
+            return false;
+        }
+        return SavePng(surface.get(), file, Log);
+    }
+
+    void Present() {
+        SDL_SetRenderTarget(Renderer, nullptr);
+        SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(Renderer);
+        const DrawRect picture = CurrentLetterbox().Picture();
+        const SDL_FRect target{picture.X, picture.Y, picture.Width, picture.Height};
+        if (SDL_RenderCopyF(Renderer, Frame, nullptr, &target) != 0 && !PresentFailed) {
+            PresentFailed = true;
+            Log.Error(std::string("Cannot show the frame in the window: ") + SDL_GetError());
+        }
+        SDL_RenderPresent(Renderer);
+    }
+
+    bool Target(SDL_Texture* texture) {
+        if (SDL_SetRenderTarget(Renderer, texture) == 0) {
+            return true;
+        }
+        if (!TargetFailed) {
+            TargetFailed = true;
+            Log.Error(std::string("Cannot draw into the frame: ") + SDL_GetError());
+        }
+        return false;
+    }
+
+    bool IsFullscreen() const { return (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+    void ToggleFullscreen() {
+        const Uint32 mode = IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (SDL_SetWindowFullscreen(Window, mode) != 0) {
+            Log.Warning(
+                std::string(mode != 0 ? "Cannot go fullscreen: " : "Cannot leave fullscreen: ") +
+                SDL_GetError());
+        }
+    }
+
+    Letterbox CurrentLetterbox() const {
+        Letterbox box;
+        box.DeviceWidth = Settings.DeviceWidth;
+        box.DeviceHeight = Settings.DeviceHeight;
+        SDL_GetWindowSize(Window, &box.WindowWidth, &box.WindowHeight);
+        if (SDL_GetRendererOutputSize(Renderer, &box.DrawableWidth, &box.DrawableHeight) != 0) {
+            box.DrawableWidth = box.WindowWidth;
+            box.DrawableHeight = box.WindowHeight;
+        }
+        return box;
+    }
+
+    Logger& Log;
+    Options Settings;
+    bool VideoStarted = false;
+    SDL_Window* Window = nullptr;
+    SDL_Renderer* Renderer = nullptr;
+    SDL_Texture* Frame = nullptr;
+    std::unique_ptr<SdlCanvas> Canvas;
+    std::string Name;
+    // A failure that would repeat every frame is told once.
+    bool TargetFailed = false;
+    bool PresentFailed = false;
+};
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, Logger& log) {
+    auto impl = std::make_unique<Impl>(log);
+    if (!impl->Open(options)) {
+        return nullptr;
+    }
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+}
+
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+SdlWindow::~SdlWindow() = default;
+
+void SdlWindow::Draw(const DrawList& list) {
+    _impl->Draw(list);
+}
+
+bool SdlWindow::SaveFrame(const std::filesystem::path& file) {
+    return _impl->SaveFrame(file);
+}
+
+void SdlWindow::Present() {
+    _impl->Present();
+}
+
+void SdlWindow::ToggleFullscreen() {
+    _impl->ToggleFullscreen();
+}
+
+bool SdlWindow::IsFullscreen() const {
+    return _impl->IsFullscreen();
+}
+
+Letterbox SdlWindow::CurrentLetterbox() const {
+    return _impl->CurrentLetterbox();
+}
+
+uint32_t SdlWindow::WindowId() const {
+    return SDL_GetWindowID(_impl->Window);
+}
+
+std::string SdlWindow::RendererName() const {
+    return _impl->Name;
+}
+
+// SdlOffscreen ------------------------------------------------------------------------------
+
+struct SdlOffscreen::Impl {
+    explicit Impl(Logger& log) : Log(log) {}
+
+    ~Impl() {
+        Canvas.reset();
+        if (Renderer != nullptr) {
+            SDL_DestroyRenderer(Renderer);
+        }
+    }
+
+    bool Create(int width, int height) {
+        if (width <= 0 || height <= 0) {
+            Log.Error("Cannot draw frames of " + std::to_string(width) + "x" +
+                      std::to_string(height) + " pixels");
+            return false;
+        }
+        Surface = MakeFrameSurface(width, height);
+        if (!Surface) {
+            Log.Error("Cannot make a frame of " + std::to_string(width) + "x" +
+                      std::to_string(height) + " pixels: " + SDL_GetError());
+            return false;
+        }
+        Renderer = SDL_CreateSoftwareRenderer(Surface.get());
+        if (Renderer == nullptr) {
+            Log.Error(std::string("Cannot make a software renderer: ") + SDL_GetError());
+            return false;
+        }
+        Canvas = std::make_unique<SdlCanvas>(Renderer, Log);
+        SDL_FillRect(Surface.get(), nullptr, SDL_MapRGBA(Surface->format, 0, 0, 0, 255));
+        return true;
+    }
+
+    void Draw(const DrawList& list) {
+        Canvas->Draw(list);
+        // The renderer may batch; the surface must hold the frame before anyone reads it.
+        SDL_RenderFlush(Renderer);
+    }
+
+    uint32_t PixelAt(int x, int y) const {
+        if (x < 0 || y < 0 || x >= Surface->w || y >= Surface->h) {
+            return 0;
+        }
+        const auto* row = static_cast<const Uint8*>(Surface->pixels) + y * Surface->pitch;
+        const Uint8* pixel = row + x * 4;
+        return (uint32_t{pixel[0]} << 24) | (uint32_t{pixel[1]} << 16) | (uint32_t{pixel[2]} << 8) |
+               uint32_t{pixel[3]};
+    }
+
+    Logger& Log;
+    SurfacePtr Surface;
+    SDL_Renderer* Renderer = nullptr;
+    std::unique_ptr<SdlCanvas> Canvas;
+};
+
+std::unique_ptr<SdlOffscreen> SdlOffscreen::Create(int width, int height, Logger& log) {
+    auto impl = std::make_unique<Impl>(log);
+    if (!impl->Create(width, height)) {
+        return nullptr;
+    }
+    return std::unique_ptr<SdlOffscreen>(new SdlOffscreen(std::move(impl)));
+}
+
+SdlOffscreen::SdlOffscreen(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+SdlOffscreen::~SdlOffscreen() = default;
+
+void SdlOffscreen::Draw(const DrawList& list) {
+    _impl->Draw(list);
+}
+
+bool SdlOffscreen::SaveFrame(const std::filesystem::path& file) {
+    return SavePng(_impl->Surface.get(), file, _impl->Log);
+}
+
+uint32_t SdlOffscreen::PixelAt(int x, int y) const {
+    return _impl->PixelAt(x, y);
+}
+
+}  // namespace Engine
