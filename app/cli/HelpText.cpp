@@ -5,12 +5,16 @@ namespace GlimmoApp {
 std::string HelpText() {
     return R"(Usage: glimmo [OPTIONS]
 
-Plays Glimmo Encore. Until the desktop window arrives every run is headless: no window, no
-sound device, time simulated frame by frame.
+Plays Glimmo Encore. With a display ($DISPLAY or $WAYLAND_DISPLAY) it opens a window with
+sound, played with the mouse or a touch screen, in real time; without one (or with
+--headless) it runs headless: no window, no sound device, time simulated frame by frame.
+
+Keys in the window: Escape (or Back) closes the ads test panel, else the open dialog, else
+quits; F11 or Alt+Enter toggles fullscreen; F2 opens or closes the ads test panel.
 
 Options:
   --headless            Run without a window and sound device (the default when there is no
-                        display; for now every run is headless).
+                        display, or when no window can be opened).
   --device NAME|FILE    The device profile: a name from the content's devices/ folder (phone,
                         low-memory-phone, phone-20x9, tablet-10, iphone, ipad) or a JSON file.
                         Default: phone.
@@ -25,16 +29,22 @@ Options:
                         other SDK stand-ins behave. Default: the content's sandbox/default.json.
   --seed N              Seeds the game's random numbers and, when given, replaces the sandbox
                         profile's "seed".
-  --fps N               Frames per second of a headless run (1 to 1000). Default: 60.
-  --speed max|realtime  max runs as fast as it can; realtime keeps pace with the clock.
-                        Default: max with --script or --seconds, realtime otherwise.
+  --fps N               Frames per second of a headless run (1 to 1000). Default: 60. A
+                        window draws a frame per refresh of the display (vsync).
+  --speed max|realtime  How fast a headless run goes: max as fast as it can, realtime in
+                        pace with the clock. Default: max with --script or --seconds,
+                        realtime otherwise. A window always runs in real time.
   --seconds N           Stops after N seconds of unscaled (real, or simulated) time.
   --script FILE         Timed input, one command a line (see below).
   --trace FILE          Writes what happens as JSON Lines: analytics events, log lines, scene
                         loads, ad calls and events, opened addresses, dialogs, notifications,
                         prefs writes, time-scale and focus changes, script commands.
   --record-mix FILE     Writes everything the mixer played to a 48 kHz stereo WAV file.
-  --quiet               No summary at the end of a headless run.
+  --screenshot T:FILE.png
+                        Saves the frame at T seconds of real (or simulated) time, with what
+                        is shown over the game, at the device's screen size; repeatable. The
+                        run goes on at least until the last one is taken.
+  --quiet               No summary at the end of the run.
   --verbose             Shows every log line on standard error, not only warnings and errors.
   -h, --help            Shows this text.
 

@@ -1,5 +1,6 @@
 #include "app/cli/OptionParser.h"
 
+#include <cctype>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -20,6 +21,20 @@ struct OptionRule {
     bool TakesValue;
     Apply Take;
 };
+
+bool EndsWithPng(std::string_view file) {
+    constexpr std::string_view Extension = ".png";
+    if (file.size() <= Extension.size()) {
+        return false;
+    }
+    const std::string_view end = file.substr(file.size() - Extension.size());
+    for (size_t i = 0; i < Extension.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(end[i])) != Extension[i]) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string Wants(std::string_view option, std::string_view what, const std::string& value) {
     return std::string(option) + " wants " + std::string(what) + ", not '" + value + "'";
@@ -60,6 +75,24 @@ std::string TakeSeed(Options& options, const std::string& value) {
         return Wants("--seed", "a whole number from 0 up", value);
     }
     options.Seed = *seed;
+    return {};
+}
+
+// "T:FILE.png": split at the first colon, so the file's name may hold colons of its own.
+std::string TakeScreenshot(Options& options, const std::string& value) {
+    const size_t colon = value.find(':');
+    if (colon == std::string::npos) {
+        return Wants("--screenshot", "TIME:FILE.png", value);
+    }
+    std::optional<double> time = ParseNumber(std::string_view(value).substr(0, colon));
+    if (!time || *time < 0) {
+        return Wants("--screenshot", "a time of 0 seconds or more before the colon", value);
+    }
+    const std::string file = value.substr(colon + 1);
+    if (!EndsWithPng(file)) {
+        return Wants("--screenshot", "a file name ending in .png after the colon", value);
+    }
+    options.Screenshots.push_back({*time, file});
     return {};
 }
 
@@ -120,6 +153,7 @@ std::vector<OptionRule> Rules(std::optional<Speed>& pace) {
         {"--script", true, file(&Options::Script, "--script")},
         {"--trace", true, file(&Options::Trace, "--trace")},
         {"--record-mix", true, file(&Options::RecordMix, "--record-mix")},
+        {"--screenshot", true, TakeScreenshot},
         {"--quiet", false, flag(&Options::Quiet)},
         {"--verbose", false, flag(&Options::Verbose)},
     };

@@ -18,7 +18,8 @@ struct CommandLine {
 };
 
 // Reads glimmo's arguments (without the program's name). Options take their value as the next
-// argument or after '=' ("--fps 30", "--fps=30"); a repeated option keeps the last value.
+// argument or after '=' ("--fps 30", "--fps=30"); a repeated option keeps the last value, but every
+// --screenshot counts.
 class OptionParser {
 public:
     static CommandLine Parse(const std::vector<std::string>& arguments,

@@ -4,11 +4,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace GlimmoApp {
 
 // How fast a headless run goes: as fast as the machine can, or in step with the wall clock.
 enum class Speed { Max, Realtime };
+
+// A frame to save: the first whose real time (seconds since start) is at or after Time.
+struct Screenshot {
+    double Time = 0;
+    std::filesystem::path File;
+};
 
 // What the command line asked for, with every default filled in.
 struct Options {
@@ -27,6 +34,8 @@ struct Options {
     std::optional<std::filesystem::path> Script;
     std::optional<std::filesystem::path> Trace;
     std::optional<std::filesystem::path> RecordMix;
+    // In the order given.
+    std::vector<Screenshot> Screenshots;
     bool Quiet = false;
     bool Verbose = false;
 };

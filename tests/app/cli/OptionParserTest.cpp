@@ -67,6 +67,19 @@ TEST(OptionParserTest, GoodCommandLines) {
         {{"--fps", "24", "--fps=120"}, [](const GlimmoApp::Options& o) { EXPECT_EQ(o.Fps, 120); }},
         {{"--device", "my/profile.json"},
          [](const GlimmoApp::Options& o) { EXPECT_EQ(o.Device, "my/profile.json"); }},
+        // Every screenshot counts, in the order given; the file may hold colons of its own.
+        {{"--screenshot", "12:start.png", "--screenshot=0.5:shots/a:b.PNG", "--screenshot",
+          "0:zero.png"},
+         [](const GlimmoApp::Options& o) {
+             ASSERT_EQ(o.Screenshots.size(), 3u);
+             EXPECT_EQ(o.Screenshots[0].Time, 12);
+             EXPECT_EQ(o.Screenshots[0].File, "start.png");
+             EXPECT_EQ(o.Screenshots[1].Time, 0.5);
+             EXPECT_EQ(o.Screenshots[1].File, "shots/a:b.PNG");
+             EXPECT_EQ(o.Screenshots[2].Time, 0);
+             // Screenshots alone do not make a run scripted.
+             EXPECT_EQ(o.Pace, Speed::Realtime);
+         }},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -105,6 +118,18 @@ TEST(OptionParserTest, BadCommandLines) {
         {{"--script="}, "--script wants a file name"},
         {{"--data-dir", ""}, "--data-dir wants a folder"},
         {{"--device="}, "--device wants a profile name or file"},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--screenshot", "start.png"}, "--screenshot wants TIME:FILE.png, not 'start.png'"},
+        {{"--screenshot", "soon:a.png"},
+         "--screenshot wants a time of 0 seconds or more before the colon, not 'soon:a.png'"},
+        {{"--screenshot", "-1:a.png"},
+         "--screenshot wants a time of 0 seconds or more before the colon, not '-1:a.png'"},
+        {{"--screenshot", ":a.png"},
+         "--screenshot wants a time of 0 seconds or more before the colon, not ':a.png'"},
+        {{"--screenshot", "3:a.jpg"},
+         "--screenshot wants a file name ending in .png after the colon, not '3:a.jpg'"},
+        {{"--screenshot", "3:.png"},
+         "--screenshot wants a file name ending in .png after the colon, not '3:.png'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Error);
