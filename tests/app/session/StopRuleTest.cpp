@@ -43,6 +43,31 @@ TEST(StopRuleTest, WhenARunEndsByItself) {
     }
 }
 
+TEST(StopRuleTest, ARunThatEndsByItselfWaitsForItsLastScreenshot) {
+    struct Case {
+        Speed Pace;
+        std::optional<double> Seconds;
+        std::optional<double> LastCommand;
+        std::optional<double> End;
+    };
+    // Screenshots at 2 s and 20 s (given out of order).
+    const std::vector<Case> cases = {
+        {Speed::Max, std::nullopt, std::nullopt, 20.0},  // right after the last one
+        {Speed::Max, std::nullopt, 30.0, 35.0},
+        {Speed::Max, std::nullopt, 3.0, 20.0},
+        {Speed::Max, 10.0, std::nullopt, 20.0},
+        {Speed::Realtime, 40.0, std::nullopt, 40.0},
+        {Speed::Realtime, std::nullopt, std::nullopt, std::nullopt},  // a window plays on
+    };
+    for (const Case& c : cases) {
+        GlimmoApp::Options options;
+        options.Pace = c.Pace;
+        options.Seconds = c.Seconds;
+        options.Screenshots = {{20, "late.png"}, {2, "early.png"}};
+        EXPECT_EQ(GlimmoApp::StopRule(options, c.LastCommand).EndTime(), c.End);
+    }
+}
+
 TEST(StopRuleTest, QuitAndInterruptEndAtOnce) {
     GlimmoApp::Options options;
     options.Seconds = 100;
