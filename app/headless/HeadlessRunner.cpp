@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "app/session/ScreenshotPlan.h"
+
 namespace GlimmoApp {
 
 namespace {
@@ -26,6 +28,29 @@ void HeadlessRunner::StopMixRecording() {
     _driver.StopRecordingMix();
 }
 
+void HeadlessRunner::TakeScreenshots(ScreenshotPlan& plan) {
+    _plan = &plan;
+    if (!_screenshots) {
+        _screenshots = std::make_unique<HeadlessScreenshots>(_driver);
+    }
+}
+
+// Nothing is drawn on the other frames: a headless run pays for pictures only when asked.
+void HeadlessRunner::SaveDueScreenshots() {
+    if (!_plan || !_plan->HasPending()) {
+        return;
+    }
+    _screenshots->NoteOverlays();
+    Engine::Runtime& runtime = _driver.GetRuntime();
+    const double now = runtime.GetTime().UnscaledTimeSinceStart();
+    for (const Screenshot& shot : _plan->TakeDue(now)) {
+        ScreenshotPlan::MakeFolderFor(shot);
+        if (_screenshots->Save(shot.File)) {
+            ScreenshotPlan::LogSaved(shot, now, runtime.GetLog());
+        }
+    }
+}
+
 void HeadlessRunner::DropDriverRecords() {
     _driver.Log().Clear();
     _driver.TraceRecords().Clear();
@@ -45,6 +70,7 @@ void HeadlessRunner::Run(const std::function<bool()>& keepGoing) {
             std::this_thread::sleep_until(due);
         }
         _driver.Step();
+        SaveDueScreenshots();
         DropDriverRecords();
     } while (keepGoing());
 }

@@ -10,9 +10,10 @@ class Runtime;
 namespace GlimmoApp {
 
 class DialogAnswerer;
+class ScreenshotPlan;
 
-// What drives the engine for a session: its backend (headless now, a desktop window later),
-// its presenter's buttons for scripts, its mix recording, and its frame loop.
+// What drives the engine for a session: its backend (a desktop window or headless), its
+// presenter's buttons for scripts, its mix recording, its screenshots and its frame loop.
 class Runner {
 public:
     virtual ~Runner() = default;
@@ -25,6 +26,10 @@ public:
     virtual bool StartMixRecording(const std::filesystem::path& file) = 0;
     // Completes the file.
     virtual void StopMixRecording() = 0;
+
+    // From the next frame on, saves each frame the plan has due as a PNG file at the device's
+    // size, overlays included; the plan must outlive the runs.
+    virtual void TakeScreenshots(ScreenshotPlan& plan) = 0;
 
     // Runs frames until `keepGoing`, asked after every frame, says to stop.
     virtual void Run(const std::function<bool()>& keepGoing) = 0;
