@@ -1,5 +1,6 @@
 #include "app/session/Session.h"
 
+#include <cmath>
 #include <exception>
 #include <fstream>
 #include <sstream>
@@ -9,12 +10,14 @@
 #include "ads/bootstrap/AdsLoader.h"
 #include "app/cli/HelpText.h"
 #include "app/cli/OptionParser.h"
+#include "app/desktop/DesktopRunner.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/script/ScriptParser.h"
 #include "app/script/ScriptRunner.h"
 #include "app/session/ConsoleLogSink.h"
 #include "app/session/Interrupt.h"
 #include "app/session/MixFile.h"
+#include "app/session/ProcessStats.h"
 #include "app/session/SandboxSetup.h"
 #include "app/session/SessionSummary.h"
 #include "app/session/StopRule.h"
@@ -70,7 +73,8 @@ Session::Session(Options options, Environment environment, std::ostream& out, st
       _err(err),
       _console(std::make_shared<ConsoleLogSink>(err, _options.Verbose)),
       _early(std::make_shared<Engine::CaptureLogSink>()),
-      _summary(std::make_shared<SessionSummary>()) {}
+      _summary(std::make_shared<SessionSummary>()),
+      _screenshots(_options.Screenshots) {}
 
 // The script runner goes before the runner whose runtime it plays into.
 Session::~Session() {
@@ -147,7 +151,36 @@ void Session::CheckProfiles() {
     Engine::ApplicationInfo::Load(_options.ContentDir, log);
 }
 
-void Session::StartRunner() {
+// What the window says as it opens is held back until it is open: without a window the
+// session says why in one line and starts again headless.
+std::unique_ptr<Runner> Session::OpenWindow(std::string& whyNot) {
+    Engine::SdlOptions desktop;
+    desktop.ContentDir = _options.ContentDir;
+    desktop.DataDir = _options.DataDir;
+    desktop.Seed = _options.Seed.value_or(0);
+    desktop.Device = _options.Device;
+    if (!_options.GeneratedDir.empty()) {
+        desktop.MoreContentDirs.push_back(_options.GeneratedDir);
+    }
+    auto opening = std::make_shared<Engine::CaptureLogSink>();
+    desktop.LogSinks.push_back(opening);
+    std::unique_ptr<Runner> runner;
+    try {
+        runner = std::make_unique<DesktopRunner>(std::move(desktop));
+    } catch (const Engine::WindowUnavailable& error) {
+        whyNot = error.what();
+        return nullptr;
+    }
+    Engine::Logger& log = runner->GetRuntime().GetLog();
+    log.RemoveSink(opening);
+    for (const Engine::CaptureLogSink::Line& line : opening->Lines()) {
+        _console->Write(line.Level, line.Text);
+        _early->Write(line.Level, line.Text);
+    }
+    return runner;
+}
+
+std::unique_ptr<Runner> Session::StartHeadless() {
     Engine::HeadlessOptions headless;
     headless.ContentDir = _options.ContentDir;
     headless.DataDir = _options.DataDir;
@@ -157,15 +190,24 @@ void Session::StartRunner() {
     if (!_options.GeneratedDir.empty()) {
         headless.MoreContentDirs.push_back(_options.GeneratedDir);
     }
-    _runner = std::make_unique<HeadlessRunner>(headless, _options.Pace);
+    return std::make_unique<HeadlessRunner>(headless, _options.Pace);
+}
+
+void Session::StartRunner() {
+    std::string whyNoWindow;
+    if (_environment.HasDisplay && !_options.Headless) {
+        _runner = OpenWindow(whyNoWindow);
+    }
+    if (!_runner) {
+        _runner = StartHeadless();
+    }
 
     Engine::Runtime& runtime = _runner->GetRuntime();
     runtime.GetLog().AddSink(_console);
     runtime.GetLog().AddSink(_early);
-    if (_environment.HasDisplay && !_options.Headless) {
-        const char* note =
-            "A display is present, but the desktop window is not built yet: "
-            "running headless";
+    if (!whyNoWindow.empty()) {
+        const std::string note =
+            "no window could be opened (" + whyNoWindow + "): running headless";
         runtime.GetLog().Info(note);
         if (!_options.Verbose) {
             _err << "glimmo: info: " << note << "\n";
@@ -231,6 +273,9 @@ void Session::Play() {
                         _script ? std::optional(_scriptRunner->LastCommandTime()) : std::nullopt);
     // Someone may be reading the trace as it grows when the run keeps pace with the clock.
     const bool flushEachFrame = _options.Pace == Speed::Realtime;
+    if (_screenshots.HasPending()) {
+        _runner->TakeScreenshots(_screenshots);
+    }
     InterruptGuard interrupt;
     _runner->Run([&] {
         if (flushEachFrame) {
@@ -245,6 +290,10 @@ void Session::Play() {
 void Session::Finish() {
     Engine::Runtime& runtime = _runner->GetRuntime();
     _summary->SetEnd(runtime.GetTime().Stamp());
+    _screenshots.WarnNotTaken(runtime.GetTime().UnscaledTimeSinceStart(), runtime.GetLog());
+    if (std::optional<double> peak = PeakMemoryMB()) {
+        runtime.GetLog().Info("Peak memory " + std::to_string(std::lround(*peak)) + " MB");
+    }
     if (_options.RecordMix) {
         _runner->StopMixRecording();
         _summary->SetMix(*_options.RecordMix, WavSeconds(*_options.RecordMix).value_or(0));

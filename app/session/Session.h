@@ -9,6 +9,7 @@
 #include "app/cli/Environment.h"
 #include "app/cli/Options.h"
 #include "app/script/ScriptCommand.h"
+#include "app/session/ScreenshotPlan.h"
 
 namespace Engine {
 class CaptureLogSink;
@@ -22,8 +23,9 @@ class ScriptRunner;
 class SessionSummary;
 class TraceFile;
 
-// One run of glimmo: the command line read, the engine started with the ads bootstrap before
-// the first scene, the script played, the frames run until the session ends, then the summary.
+// One run of glimmo: the command line read, the engine started in a window (with a display)
+// or headless, the ads bootstrap before the first scene, the script played, the frames run
+// until the session ends, then the summary.
 class Session {
 public:
     static constexpr const char* FirstScene = "Init";
@@ -46,6 +48,9 @@ private:
     std::optional<int> CheckFolders();
     void CheckProfiles();
     void StartRunner();
+    // The desktop runner, or none with the reason there is no window.
+    std::unique_ptr<Runner> OpenWindow(std::string& whyNot);
+    std::unique_ptr<Runner> StartHeadless();
     void AttachSandbox();
     std::optional<int> OpenTrace();
     std::optional<int> StartMix();
@@ -65,6 +70,7 @@ private:
     std::shared_ptr<Engine::CaptureLogSink> _early;
     std::shared_ptr<TraceFile> _trace;
     std::shared_ptr<SessionSummary> _summary;
+    ScreenshotPlan _screenshots;
     std::unique_ptr<Runner> _runner;
     std::unique_ptr<ScriptRunner> _scriptRunner;
 };

@@ -53,9 +53,9 @@ protected:
 TEST_F(GlimmoExeTest, HelpDescribesTheOptionsAndExitsNormally) {
     GlimmoRun run = RunGlimmo({"--help"});
     EXPECT_EQ(run.Exit, 0);
-    for (const char* option :
-         {"--headless", "--device", "--data-dir", "--content", "--sandbox", "--seed", "--fps",
-          "--speed", "--seconds", "--script", "--trace", "--record-mix", "--quiet"}) {
+    for (const char* option : {"--headless", "--device", "--data-dir", "--content", "--sandbox",
+                               "--seed", "--fps", "--speed", "--seconds", "--script", "--trace",
+                               "--record-mix", "--screenshot", "--quiet", "F11", "Escape"}) {
         EXPECT_THAT(run.Out, HasSubstr(option));
     }
     EXPECT_TRUE(run.Err.empty());
@@ -125,6 +125,20 @@ TEST_F(GlimmoExeTest, AShortSessionWritesAStampedTraceAMixAndASummary) {
     EXPECT_THAT(run.Out, HasSubstr("Trace: " + trace.string() + "\n"));
     EXPECT_THAT(run.Out, HasSubstr("Mix: " + mix.string() + " (2.5 s)\n"));
     EXPECT_TRUE(std::filesystem::exists(Work.Path / "data" / "prefs.json"));
+}
+
+TEST_F(GlimmoExeTest, ADisplayThatDoesNotAnswerGivesAHeadlessRunAndOneLineWhy) {
+    GlimmoEnvironment environment;
+    // No server listens there, and nothing is asked of the sound device.
+    environment.Variables = {{"DISPLAY", ":4999"}, {"SDL_AUDIODRIVER", "dummy"}};
+    environment.TimeoutSeconds = 30;
+    GlimmoRun run = RunGlimmo(With({"--seconds", "1"}), environment);
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    const std::vector<std::string> lines = Lines(run.Err);
+    ASSERT_EQ(lines.size(), 1u) << run.Err;
+    EXPECT_THAT(lines[0], testing::StartsWith("glimmo: info: no window could be opened ("));
+    EXPECT_THAT(lines[0], testing::EndsWith("): running headless"));
+    EXPECT_THAT(run.Out, HasSubstr("Session: 1.0 s"));
 }
 
 TEST_F(GlimmoExeTest, QuietLeavesTheSummaryOutAndSecondsEndTheRun) {

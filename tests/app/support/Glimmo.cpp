@@ -23,9 +23,22 @@ std::string Quoted(const std::string& argument) {
 }  // namespace
 
 GlimmoRun RunGlimmo(const std::vector<std::string>& arguments) {
+    return RunGlimmo(arguments, {});
+}
+
+GlimmoRun RunGlimmo(const std::vector<std::string>& arguments,
+                    const GlimmoEnvironment& environment) {
     EngineTests::TempFolder folder;
     const std::string errFile = (folder.Path / "stderr").string();
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(GLIMMO_EXE);
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY";
+    for (const auto& [name, value] : environment.Variables) {
+        command += " " + Quoted(name + "=" + value);
+    }
+    if (environment.TimeoutSeconds > 0) {
+        // A polite stop first (the session ends at the next frame), a kill if that hangs.
+        command += " timeout -k 5 " + std::to_string(environment.TimeoutSeconds);
+    }
+    command += " " + Quoted(GLIMMO_EXE);
     for (const std::string& argument : arguments) {
         command += " " + Quoted(argument);
     }

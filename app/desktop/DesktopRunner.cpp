@@ -1,0 +1,105 @@
+#include "app/desktop/DesktopRunner.h"
+
+#include <cmath>
+
+#include "ads/testpanel/TestAdsPanel.h"
+#include "app/session/ProcessStats.h"
+#include "app/session/ScreenshotPlan.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/device/Device.h"
+
+namespace GlimmoApp {
+
+namespace {
+
+// The presenter is made before the runtime that reads the profile; the session has already
+// reported what is wrong with the profile, so this reading stays quiet.
+float ProfileDpi(const Engine::SdlOptions& options) {
+    Engine::Logger quiet;
+    return Engine::Device::LoadProfile(options.ContentDir, options.Device, quiet).Dpi;
+}
+
+}  // namespace
+
+DesktopRunner::DesktopRunner(Engine::SdlOptions options)
+    : _presenter([this] { return _runtime ? _runtime->GetTime().UnscaledTimeSinceStart() : 0.0; },
+                 ProfileDpi(options)),
+      _driver(std::make_unique<Engine::SdlDriver>(std::move(options), _presenter)),
+      _dialogs(_presenter) {
+    _runtime = &_driver->GetRuntime();
+    ConnectDriver();
+}
+
+// The driver, and with it the runtime and its services, goes before the presenter they show
+// overlays on.
+DesktopRunner::~DesktopRunner() {
+    _runtime = nullptr;
+    _driver.reset();
+}
+
+void DesktopRunner::ConnectDriver() {
+    const int screenHeight = _driver->GetRuntime().GetDevice().ScreenHeight();
+    _driver->SetPointerFilter([this, screenHeight](const Engine::PointerEvent& event) {
+        return _presenter.HandlePointer(event, screenHeight);
+    });
+    _driver->SetOverlayPainter([this](Engine::DrawList& list) { _presenter.Paint(list); });
+    _driver->SetAfterDraw([this](Engine::SdlWindow& window, double realTime) {
+        SaveDueScreenshots(window, realTime);
+    });
+    _driver->SetBackAction([this] { Back(); });
+    _driver->SetTestPanelAction([] { OrbAds::TestAdsPanel::Toggle(); });
+    _driver->SetFirstShown([this] { NoteFirstFrame(); });
+}
+
+void DesktopRunner::Back() {
+    if (OrbAds::TestAdsPanel::IsOpen()) {
+        OrbAds::TestAdsPanel::Toggle();
+        return;
+    }
+    if (_presenter.Back()) {
+        return;
+    }
+    // A full-screen ad or a consent form does not go back, and the game does not end under
+    // it, as on a phone.
+    if (_presenter.HasModal()) {
+        return;
+    }
+    _driver->RequestQuit();
+}
+
+void DesktopRunner::NoteFirstFrame() {
+    const auto milliseconds = std::lround(SecondsSinceProcessStart() * 1000);
+    _driver->GetRuntime().GetLog().Info("First frame after " + std::to_string(milliseconds) +
+                                        " ms");
+}
+
+bool DesktopRunner::StartMixRecording(const std::filesystem::path& file) {
+    return _driver->StartMixRecording(file);
+}
+
+void DesktopRunner::StopMixRecording() {
+    _driver->StopMixRecording();
+}
+
+void DesktopRunner::TakeScreenshots(ScreenshotPlan& plan) {
+    _plan = &plan;
+}
+
+void DesktopRunner::SaveDueScreenshots(Engine::SdlWindow& window, double realTime) {
+    if (!_plan || !_plan->HasPending()) {
+        return;
+    }
+    for (const Screenshot& shot : _plan->TakeDue(realTime)) {
+        ScreenshotPlan::MakeFolderFor(shot);
+        if (window.SaveFrame(shot.File)) {
+            ScreenshotPlan::LogSaved(shot, realTime, _driver->GetRuntime().GetLog());
+        }
+    }
+}
+
+void DesktopRunner::Run(const std::function<bool()>& keepGoing) {
+    while (_driver->Frame() && keepGoing()) {
+    }
+}
+
+}  // namespace GlimmoApp
