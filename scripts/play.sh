@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Set-up, build what the game needs, and play: scripts/play.sh [glimmo options]
 #
-# With no options it plays the demo tour headless (content/scripts/tour.script: the screens, a
-# chapter, characters dragged on, muting and soloing, an interstitial and a rewarded unlock,
-# reset and home), writes its trace and mix under build/default/tour/ and prints a summary.
+# With no options and a display ($DISPLAY or $WAYLAND_DISPLAY), it opens the game in its window,
+# with sound, to be played with the mouse or a touch screen; the game keeps its data where the
+# XDG convention puts it (~/.local/share/glimmo-encore). Without a display it plays the demo
+# tour headless (content/scripts/tour.script: the screens, a chapter, characters dragged on,
+# muting and soloing, an interstitial and a rewarded unlock, reset and home), writes its trace
+# and mix under build/default/tour/ and prints a summary.
 # Options are handed to glimmo instead (scripts/play.sh --help lists them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +17,10 @@ glimmo=build/default/app/glimmo
 
 if [[ $# -gt 0 ]]; then
     exec "$glimmo" "$@"
+fi
+
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+    exec "$glimmo"
 fi
 
 # The tour starts as a first launch: a fresh data folder, and a region that asks for consent.
