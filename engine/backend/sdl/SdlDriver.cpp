@@ -230,26 +230,9 @@ void SdlDriver::Show() {
 }
 
 void SdlDriver::Pointer(const PointerEvent& event) {
-    auto held = _gameHeld.find(event.PointerId);
-    if (_pointerFilter && _pointerFilter(event)) {
-        // An overlay came up over a pointer the game holds: the game still sees it lifted,
-        // where it last saw it, so no drag is left hanging.
-        if (event.Phase == PointerPhase::Up && held != _gameHeld.end()) {
-            _runtime->GetInput().PushPointerUp(held->second, event.PointerId);
-            _gameHeld.erase(held);
-        }
-        return;
+    if (std::optional<PointerEvent> forGame = _pointers.Route(event, _pointerFilter)) {
+        _runtime->GetInput().PushPointerEvent(*forGame);
     }
-    if (event.Phase == PointerPhase::Down) {
-        _gameHeld[event.PointerId] = event.Position;
-    } else if (held == _gameHeld.end()) {
-        return;  // its press went to an overlay
-    } else if (event.Phase == PointerPhase::Move) {
-        held->second = event.Position;
-    } else {
-        _gameHeld.erase(held);
-    }
-    _runtime->GetInput().PushPointerEvent(event);
 }
 
 void SdlDriver::Back() {

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/PointerRouter.h"
 #include "engine/backend/sdl/SdlEvents.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerEvent.h"
@@ -135,8 +135,7 @@ private:
     bool _shownOnce = false;
     bool _quit = false;
     bool _recordingFromDevice = false;
-    // The pointers the game saw go down and not yet up, where it last saw them.
-    std::map<int, Vector2> _gameHeld;
+    PointerRouter _pointers;
     PointerFilter _pointerFilter;
     Painter _overlayPainter;
     AfterDraw _afterDraw;
