@@ -44,6 +44,7 @@ std::vector<std::string> LoggedLines(const std::vector<Json>& trace, const std::
 namespace {
 
 const Json* FindObject(const Json& objects, const std::string& path) {
+    static const Json NoChildren = Json::array();
     std::stringstream parts(path);
     const Json* level = &objects;
     const Json* found = nullptr;
@@ -58,7 +59,9 @@ const Json* FindObject(const Json& objects, const std::string& path) {
         if (!found) {
             return nullptr;
         }
-        level = &(*found)["children"];
+        // A leaf has no "children": the next name, if any, is then not found.
+        auto children = found->find("children");
+        level = children != found->end() ? &*children : &NoChildren;
     }
     return found;
 }
