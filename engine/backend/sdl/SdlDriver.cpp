@@ -9,6 +9,7 @@
 #include "engine/audio/WavWriter.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/backend/sdl/SystemLibraryScope.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/SceneDrawList.h"
@@ -106,6 +107,8 @@ void SdlDriver::StartEvents() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Fingers arrive as finger events; mouse events made up from them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // SDL connects to D-Bus here, which keeps a buffer for the process's life.
+    const SystemLibraryScope systemLibraries;
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         throw WindowUnavailable(std::string("SDL's events cannot start: ") + SDL_GetError());
     }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/backend/sdl/SdlCanvas.h"
+#include "engine/backend/sdl/SystemLibraryScope.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -103,6 +104,7 @@ struct SdlWindow::Impl {
         if (Frame != nullptr) {
             SDL_DestroyTexture(Frame);
         }
+        const SystemLibraryScope systemLibraries;
         if (Renderer != nullptr) {
             SDL_DestroyRenderer(Renderer);
         }
@@ -122,12 +124,18 @@ struct SdlWindow::Impl {
                       std::to_string(Settings.DeviceHeight) + " pixels");
             return false;
         }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Log.Error(std::string("Cannot start SDL's video: ") + SDL_GetError());
-            return false;
+        {
+            const SystemLibraryScope systemLibraries;
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+                Log.Error(std::string("Cannot start SDL's video: ") + SDL_GetError());
+                return false;
+            }
+            VideoStarted = true;
+            if (!OpenWindow() || !OpenRenderer()) {
+                return false;
+            }
         }
-        VideoStarted = true;
-        return OpenWindow() && OpenRenderer() && OpenFrame();
+        return OpenFrame();
     }
 
     bool OpenWindow() {
@@ -187,6 +195,12 @@ struct SdlWindow::Impl {
             return;
         }
         Canvas->Draw(list);
+        TargetWindow();
+    }
+
+    // The GL driver makes the window's own buffers on the first switch back to them.
+    void TargetWindow() {
+        const SystemLibraryScope systemLibraries;
         SDL_SetRenderTarget(Renderer, nullptr);
     }
 
@@ -211,7 +225,7 @@ struct SdlWindow::Impl {
     }
 
     void Present() {
-        SDL_SetRenderTarget(Renderer, nullptr);
+        TargetWindow();
         SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
         SDL_RenderClear(Renderer);
         const DrawRect picture = CurrentLetterbox().Picture();
