@@ -108,7 +108,7 @@ void SdlDriver::StartEvents() {
     // Fingers arrive as finger events; mouse events made up from them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // SDL connects to D-Bus here, which keeps a buffer for the process's life.
-    const SystemLibraryScope systemLibraries;
+    [[maybe_unused]] const SystemLibraryScope systemLibraries;
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         throw WindowUnavailable(std::string("SDL's events cannot start: ") + SDL_GetError());
     }

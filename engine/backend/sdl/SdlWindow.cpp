@@ -104,7 +104,7 @@ struct SdlWindow::Impl {
         if (Frame != nullptr) {
             SDL_DestroyTexture(Frame);
         }
-        const SystemLibraryScope systemLibraries;
+        [[maybe_unused]] const SystemLibraryScope systemLibraries;
         if (Renderer != nullptr) {
             SDL_DestroyRenderer(Renderer);
         }
@@ -125,7 +125,7 @@ struct SdlWindow::Impl {
             return false;
         }
         {
-            const SystemLibraryScope systemLibraries;
+            [[maybe_unused]] const SystemLibraryScope systemLibraries;
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
                 Log.Error(std::string("Cannot start SDL's video: ") + SDL_GetError());
                 return false;
@@ -200,7 +200,7 @@ struct SdlWindow::Impl {
 
     // The GL driver makes the window's own buffers on the first switch back to them.
     void TargetWindow() {
-        const SystemLibraryScope systemLibraries;
+        [[maybe_unused]] const SystemLibraryScope systemLibraries;
         SDL_SetRenderTarget(Renderer, nullptr);
     }
 
