@@ -10,13 +10,15 @@ namespace {
 
 using GlimmoApp::Speed;
 
+// How a run is set up, and when it ends by itself (none: it plays on).
+struct Case {
+    Speed Pace;
+    std::optional<double> Seconds;
+    std::optional<double> LastCommand;
+    std::optional<double> End;
+};
+
 TEST(StopRuleTest, WhenARunEndsByItself) {
-    struct Case {
-        Speed Pace;
-        std::optional<double> Seconds;
-        std::optional<double> LastCommand;
-        std::optional<double> End;
-    };
     const std::vector<Case> cases = {
         {Speed::Max, 3.0, 10.0, 3.0},
         {Speed::Realtime, 3.0, std::nullopt, 3.0},
@@ -44,12 +46,6 @@ TEST(StopRuleTest, WhenARunEndsByItself) {
 }
 
 TEST(StopRuleTest, ARunThatEndsByItselfWaitsForItsLastScreenshot) {
-    struct Case {
-        Speed Pace;
-        std::optional<double> Seconds;
-        std::optional<double> LastCommand;
-        std::optional<double> End;
-    };
     // Screenshots at 2 s and 20 s (given out of order).
     const std::vector<Case> cases = {
         {Speed::Max, std::nullopt, std::nullopt, 20.0},  // right after the last one

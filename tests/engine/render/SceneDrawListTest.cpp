@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "tests/engine/support/EngineFixture.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 namespace EngineTests {
 namespace {
@@ -35,7 +35,7 @@ void ExpectRect(const DrawRect& actual, const DrawRect& expected) {
     EXPECT_NEAR(actual.Height, expected.Height, 1e-3);
 }
 
-class SceneDrawListTest : public EngineFixture {
+class SceneDrawListTest : public UiFixture {
 protected:
     void SetUp() override {
         // "Wide": 100 x 50 pixels at 100 a unit, pivot in the middle, cut from (10, 20).
@@ -79,19 +79,6 @@ protected:
         object.AddComponent<Engine::RectTransform>();
         object.AddComponent<Engine::Canvas>();
         object.AddComponent<Engine::CanvasScaler>().SetReferenceResolution({960, 540});
-        return object;
-    }
-
-    // A rectangle whose bottom-left corner is at (x, y) of its parent's bottom-left corner.
-    Engine::GameObject& MakeRect(Engine::GameObject& parent, const std::string& name, float x,
-                                 float y, float width, float height) {
-        Engine::GameObject& object = World().CreateObject(name, &parent);
-        auto& rect = object.AddComponent<Engine::RectTransform>();
-        rect.SetAnchorMin({0, 0});
-        rect.SetAnchorMax({0, 0});
-        rect.SetPivot({0, 0});
-        rect.SetSizeDelta({width, height});
-        rect.SetAnchoredPosition({x, y});
         return object;
     }
 
