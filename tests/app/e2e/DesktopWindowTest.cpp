@@ -45,15 +45,17 @@ constexpr const char* Script =
     "at 26.5 drag Canvas/Tray/Icon1 to Stage/Slot1 over 0.5\n"
     "at 29 quit\n";
 
-// The peak of the 16-bit stereo samples after `fromSeconds` of a WAV file the game wrote.
-std::optional<int> LoudestAfter(const std::filesystem::path& file, double fromSeconds) {
+// The peak of the 16-bit stereo samples in the last `seconds` of a WAV file the game wrote.
+// Counted from the end: a recording that fell behind the device is missing what it dropped.
+std::optional<int> LoudestInLast(const std::filesystem::path& file, double seconds) {
     std::ifstream stream(file, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(stream)), {});
     constexpr size_t Header = 44;
     if (bytes.size() <= Header) {
         return std::nullopt;
     }
-    const size_t first = Header + static_cast<size_t>(fromSeconds * 48000) * 4;
+    const size_t last = static_cast<size_t>(seconds * 48000) * 4;
+    const size_t first = bytes.size() - Header > last ? bytes.size() - last : Header;
     int loudest = 0;
     for (size_t at = first; at + 1 < bytes.size(); at += 2) {
         const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
@@ -62,6 +64,15 @@ std::optional<int> LoudestAfter(const std::filesystem::path& file, double fromSe
     }
     return loudest;
 }
+
+// The play lasts 30 s of real time. A sanitized build draws its frames in the window so slowly
+// on a busy machine that the game's clock falls behind the wall clock (a frame moves it at most
+// a quarter second), so it is given longer.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr int PlayTimeoutSeconds = 300;
+#else
+constexpr int PlayTimeoutSeconds = 60;
+#endif
 
 TEST(DesktopWindowTest, APlayInAWindowShowsTheScreensTheStageAndAnAdOverTheGame) {
     const std::optional<std::string> xvfb = XvfbDisplay::Find();
@@ -80,7 +91,7 @@ TEST(DesktopWindowTest, APlayInAWindowShowsTheScreensTheStageAndAnAdOverTheGame)
     const std::filesystem::path mix = folder.Path / "mix.wav";
     GlimmoEnvironment environment;
     environment.Variables = {{"DISPLAY", display.Name()}, {"SDL_AUDIODRIVER", "dummy"}};
-    environment.TimeoutSeconds = 60;
+    environment.TimeoutSeconds = PlayTimeoutSeconds;
     const GlimmoRun run = RunGlimmo(
         {"--data-dir", (folder.Path / "data").string(), "--script",
          (folder.Path / "play.script").string(), "--trace", trace.string(), "--record-mix",
@@ -133,7 +144,7 @@ TEST(DesktopWindowTest, APlayInAWindowShowsTheScreensTheStageAndAnAdOverTheGame)
     EXPECT_LT(aboveSlot(stage, empty, freeX, freeY), 10) << "Slot4 changed, yet nobody is on it";
 
     // The two characters play: the mix the sound device took has their loops in it.
-    const std::optional<int> loudest = LoudestAfter(mix, 27);
+    const std::optional<int> loudest = LoudestInLast(mix, 1.5);
     ASSERT_TRUE(loudest) << "no mix at " << mix;
     EXPECT_GT(*loudest, 1000);
 }
