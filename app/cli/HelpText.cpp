@@ -66,8 +66,8 @@ runs at the first frame whose time has reached it.
 PATH is an object's path in the loaded scenes ("Canvas/PlayButton"): a UI object is touched at
 the centre of its rectangle, a world object at its position (or its box collider's centre)
 through the main camera. A command that cannot act is noted in the trace and the run goes on.
-A script without "quit" and without --seconds runs on; with --speed max it ends 5 s after its
-last command.
+A script without "quit" and without --seconds runs on; headless at --speed max (the default
+with a script) it ends 5 s after its last command, and a window stays open until closed.
 
 Exit codes: 0 the run ended normally; 2 bad arguments, or a script line that does not parse
 (named as FILE:LINE); 1 anything else that stopped the run.

@@ -197,6 +197,11 @@ void Session::StartRunner() {
     std::string whyNoWindow;
     if (_environment.HasDisplay && !_options.Headless) {
         _runner = OpenWindow(whyNoWindow);
+        // A window always keeps pace with the clock, scripted or not: its trace is written as
+        // it grows, and it stays open after the script until it is closed or told to quit.
+        if (_runner) {
+            _options.Pace = Speed::Realtime;
+        }
     }
     if (!_runner) {
         _runner = StartHeadless();
