@@ -21,6 +21,8 @@ PACKAGES=(
     # A window for the tests with no display, and OpenGL drawn in software inside it.
     xvfb
     libgl1-mesa-dri
+    # Real mouse clicks and key presses sent to the window in the tests.
+    xdotool
 )
 
 missing=()

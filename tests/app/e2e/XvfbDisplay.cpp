@@ -49,10 +49,14 @@ std::string ReadLine(int fd, int milliseconds) {
 }  // namespace
 
 std::optional<std::string> XvfbDisplay::Find() {
+    return FindProgram("Xvfb");
+}
+
+std::optional<std::string> FindProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::stringstream folders(path ? path : "/usr/bin:/bin");
     for (std::string folder; std::getline(folders, folder, ':');) {
-        const std::filesystem::path candidate = std::filesystem::path(folder) / "Xvfb";
+        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
         if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) {
             return candidate.string();
         }

@@ -7,6 +7,9 @@
 
 namespace AppTests {
 
+// Where a program is on the PATH; none when it is not installed.
+std::optional<std::string> FindProgram(const std::string& name);
+
 // A virtual X display for the length of a test: Xvfb on the first free display number from 90
 // up, ready for clients once Start returns. Stopped when it goes.
 class XvfbDisplay {
