@@ -36,6 +36,8 @@ void Animator::StartState(const AnimatorState& state) {
     _state = &state;
     _time = 0;
     _timeCarry = 0;
+    _following = state.FollowsClock && _clock;
+    _reading = _following ? _clock->Now() : 0;
     _startPending = true;
     ++_stateSerial;
 }
@@ -111,41 +113,78 @@ void Animator::Advance(double delta, double unscaledDelta, Time& time, Logger& l
     if (!EnsureState()) {
         return;
     }
-    if (delta > 0 && !IsFinished()) {
-        double from = StateElapsed();
-        // Neumaier's sum: the carry keeps what each addition rounds away.
-        double sum = _time + delta;
-        _timeCarry += std::abs(_time) >= delta ? (_time - sum) + delta : (delta - sum) + _time;
-        _time = sum;
-        double to = StateElapsed();
-        if (!_state->Loop && to >= _state->Length) {
-            to = _state->Length;
-            _time = to;
-            _timeCarry = 0;
-        }
-        crossed.clear();
-        Collect(from, to, unscaledDelta / delta, crossed);
-        _startPending = false;
-        if (!crossed.empty()) {
-            Deliver(crossed, time, log);
-            if (!IsActiveAndEnabled()) {
-                return;
-            }
+    const bool anyCrossed = _following ? AdvanceOnClock(time, crossed)
+                                       : AdvanceOnScaledTime(delta, unscaledDelta, crossed);
+    if (anyCrossed) {
+        Deliver(crossed, time, log);
+        if (!IsActiveAndEnabled()) {
+            return;
         }
     }
     ShowCurrentFrame();
 }
 
-void Animator::Collect(double from, double to, double realPerScaled,
+bool Animator::AdvanceOnScaledTime(double delta, double unscaledDelta,
+                                   std::vector<AnimationCrossing>& crossed) {
+    crossed.clear();
+    if (!(delta > 0) || IsFinished()) {
+        return false;  // a state that has not moved keeps its start pending
+    }
+    double from = StateElapsed();
+    // Neumaier's sum: the carry keeps what each addition rounds away.
+    double sum = _time + delta;
+    _timeCarry += std::abs(_time) >= delta ? (_time - sum) + delta : (delta - sum) + _time;
+    _time = sum;
+    double to = StateElapsed();
+    if (!_state->Loop && to >= _state->Length) {
+        to = _state->Length;
+        _time = to;
+        _timeCarry = 0;
+    }
+    Collect(from, to, _startPending, crossed);
+    _startPending = false;
+    const double realPerScaled = unscaledDelta / delta;
+    for (AnimationCrossing& crossing : crossed) {
+        crossing.RealOffset = (crossing.At - from) * realPerScaled;
+    }
+    return !crossed.empty();
+}
+
+bool Animator::AdvanceOnClock(const Time& time, std::vector<AnimationCrossing>& crossed) {
+    crossed.clear();
+    double from = _reading;
+    const double to = std::max(_clock->FrameEnd(), from);
+    bool joining = _startPending;
+    if (to - from > _state->Length) {
+        from = std::max(_clock->Now(), from);  // too far behind to catch up: join again
+        joining = true;
+    }
+    _startPending = false;
+    _reading = to;
+    AnimationCrossing join;
+    if (joining && LastEventAtOrBefore(from, join)) {
+        crossed.push_back(join);
+        from = std::max(from, join.At);
+    }
+    Collect(from, to, false, crossed);
+    const double frameStart = time.UnscaledTimeSinceStart() - time.UnscaledDeltaTime();
+    for (AnimationCrossing& crossing : crossed) {
+        const double offset = _clock->MomentOf(crossing.At) - frameStart;
+        crossing.RealOffset = std::max(offset, 0.0);
+        crossing.Lateness = std::max(-offset, 0.0);
+    }
+    return !crossed.empty();
+}
+
+void Animator::Collect(double from, double to, bool startPending,
                        std::vector<AnimationCrossing>& crossed) const {
     const AnimatorState& state = *_state;
     if (state.Events.empty()) {
         return;
     }
-    const bool startPending = _startPending;
     auto add = [&](const AnimationEvent& event, double at) {
         if (at > from || (startPending && at == from)) {
-            crossed.push_back({&event, (at - from) * realPerScaled});
+            crossed.push_back({.Event = &event, .At = at});
         }
     };
     if (!state.Loop) {
@@ -181,6 +220,30 @@ void Animator::Collect(double from, double to, double realPerScaled,
     }
 }
 
+bool Animator::LastEventAtOrBefore(double at, AnimationCrossing& crossing) const {
+    const std::vector<AnimationEvent>& events = _state->Events;
+    if (events.empty()) {
+        return false;
+    }
+    const double length = _state->Length;
+    // A reading a rounding error short of an event has reached it: else a join there would
+    // take the event before, and the one it reached would count as already passed.
+    const double tolerance = length * 1e-9;
+    const double pass = std::floor((at + tolerance) / length);
+    const double passStart = pass * length;
+    const double phase = at - passStart + tolerance;
+    auto after = std::upper_bound(
+        events.begin(), events.end(), phase,
+        [](double time, const AnimationEvent& event) { return time < event.Time; });
+    if (after == events.begin()) {
+        // Before the pass's first event: the last one of the pass before.
+        crossing = {.Event = &events.back(), .At = passStart - length + events.back().Time};
+    } else {
+        crossing = {.Event = &*(after - 1), .At = passStart + (after - 1)->Time};
+    }
+    return true;
+}
+
 void Animator::Deliver(const std::vector<AnimationCrossing>& crossed, Time& time, Logger& log) {
     // The events live in the controller, which a handler may replace.
     std::shared_ptr<AnimatorController> keep = _playing;
@@ -190,6 +253,7 @@ void Animator::Deliver(const std::vector<AnimationCrossing>& crossed, Time& time
     for (const AnimationCrossing& crossing : crossed) {
         const AnimationEvent& event = *crossing.Event;
         time.SetEventOffset(crossing.RealOffset);
+        time.SetEventLateness(crossing.Lateness);
         int received = -1;
         try {
             received = SendMessage(object, event.Function, event.Argument, log);

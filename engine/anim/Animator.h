@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimationClock.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
@@ -33,6 +34,17 @@ class Time;
 // A cross-fade does not blend sprites: the target state starts at once, its first frame shows
 // from the next advance, and the fade time is only remembered. Disabling the animator pauses it
 // where it is; enabling it again goes on from there.
+//
+// Keeping time with a clock. A state that follows the clock (AnimatorState::FollowsClock), once
+// SetClock has given one, takes its time from the clock instead of the frame's scaled time: its
+// time is the clock's reading, so every animator on one clock is at the same point of such a
+// state, whenever each started it, at any frame rate and time scale. It joins at the clock's
+// current reading (not at its beginning) and first delivers the last event it would have
+// passed, late by how far that event lies behind (Time::EventLateness), so a sound the event
+// starts begins at the point it would have reached. Each advance then covers the clock's
+// readings up to the frame's end, and an event fires at the real moment the clock shows it.
+// A following state that falls more than a pass behind (the animator was disabled, the clock
+// jumped) joins again rather than firing every pass it missed.
 class Animator final : public Component {
     ENGINE_TYPE("Engine.Animator")
 public:
@@ -47,14 +59,23 @@ public:
     // As Play; the fade time is remembered for whatever draws (seconds, not a fraction).
     void CrossFade(std::string_view state, float seconds);
 
+    // The clock that states which follow one keep time with, from the next state started on;
+    // none lets them run on scaled time as every other state does. It is kept across
+    // controller changes.
+    void SetClock(std::shared_ptr<const AnimationClock> clock) { _clock = std::move(clock); }
+    const std::shared_ptr<const AnimationClock>& Clock() const { return _clock; }
+    // The current state keeps time with the clock.
+    bool FollowsClock() const { return _following; }
+
     // None without a controller.
     const AnimatorState* CurrentState() const { return _state; }
     // Empty without a controller.
     std::string_view CurrentStateName() const;
     // Seconds into the current pass: 0 … the state's length.
     double CurrentStateTime() const;
-    // Seconds since the current state started, over every pass.
-    double StateElapsed() const { return _time + _timeCarry; }
+    // Seconds since the current state started, over every pass; for a state that follows the
+    // clock, the clock's reading.
+    double StateElapsed() const { return _following ? _reading : _time + _timeCarry; }
     // A state that does not loop and has reached its end.
     bool IsFinished() const;
     float CrossFadeDuration() const { return _crossFadeDuration; }
@@ -76,13 +97,23 @@ private:
     // The system's per-frame step (see the class comment).
     void Advance(double delta, double unscaledDelta, Time& time, Logger& log,
                  std::vector<AnimationCrossing>& crossed);
-    void Collect(double from, double to, double realPerScaled,
+    // Each fills `crossed` with what the advance crossed; false when nothing.
+    bool AdvanceOnScaledTime(double delta, double unscaledDelta,
+                             std::vector<AnimationCrossing>& crossed);
+    bool AdvanceOnClock(const Time& time, std::vector<AnimationCrossing>& crossed);
+    // The events in (from, to] of the state's time, and those at `from` when it has just
+    // started; their At is set, their offsets not.
+    void Collect(double from, double to, bool startPending,
                  std::vector<AnimationCrossing>& crossed) const;
+    // The last event at or before the state's time `at`, as a crossing; false when it has
+    // none.
+    bool LastEventAtOrBefore(double at, AnimationCrossing& crossing) const;
     void Deliver(const std::vector<AnimationCrossing>& crossed, Time& time, Logger& log);
     void ShowCurrentFrame();
     void WarnNoReceiver(const AnimatorState& state, const AnimationEvent& event, Logger& log);
 
     std::shared_ptr<AnimatorController> _controller;
+    std::shared_ptr<const AnimationClock> _clock;
     // The controller _state belongs to: the assigned one once EnsureState has seen it.
     std::shared_ptr<AnimatorController> _playing;
     const AnimatorState* _state = nullptr;
@@ -90,6 +121,9 @@ private:
     double _time = 0;
     double _timeCarry = 0;
     bool _startPending = false;
+    // The current state keeps time with _clock, and the reading its last advance reached.
+    bool _following = false;
+    double _reading = 0;
     // Counts state starts, so event delivery can tell a handler changed the state.
     uint64_t _stateSerial = 0;
     float _crossFadeDuration = 0;

@@ -86,6 +86,19 @@ private:
         return member->get<double>();
     }
 
+    // False when absent.
+    bool Flag(const Json& object, const char* key, const std::string& path) {
+        auto member = object.find(key);
+        if (member == object.end()) {
+            return false;
+        }
+        if (!member->is_boolean()) {
+            Fail(Join(path, key), "must be true or false, not " + JsonTypeName(*member));
+            return false;
+        }
+        return member->get<bool>();
+    }
+
     std::optional<std::string> Text(const Json& object, const char* key, const std::string& path) {
         auto member = object.find(key);
         if (member == object.end()) {
@@ -127,13 +140,13 @@ private:
         } else {
             path += " \"" + state.Name + "\"";
         }
-        CheckMembers(node, path, {"name", "loop", "frameRate", "frames", "length", "events"});
-        if (auto loop = node.find("loop"); loop != node.end()) {
-            if (loop->is_boolean()) {
-                state.Loop = loop->get<bool>();
-            } else {
-                Fail(Join(path, "loop"), "must be true or false, not " + JsonTypeName(*loop));
-            }
+        CheckMembers(node, path,
+                     {"name", "loop", "followsClock", "frameRate", "frames", "length", "events"});
+        state.Loop = Flag(node, "loop", path);
+        state.FollowsClock = Flag(node, "followsClock", path);
+        if (state.FollowsClock && !state.Loop) {
+            Fail(Join(path, "followsClock"), "only a looping state can follow the clock");
+            state.FollowsClock = false;
         }
         // 0 when the state has none.
         double frameRate = Number(node, "frameRate", path).value_or(0);

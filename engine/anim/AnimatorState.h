@@ -35,16 +35,23 @@ struct AnimatorState {
     std::vector<AnimationEvent> Events;  // in time order, each within 0 … Length
     double Length = 0;                   // more than 0; never less than the frames last
     bool Loop = false;
+    // A looping state that keeps time with the animator's clock when it has one (content:
+    // "followsClock"; see Animator::SetClock).
+    bool FollowsClock = false;
 
     // The frame showing at a time inside one pass (0 … Length); the last frame holds past the
     // end of the frames.
     const AnimationFrame& FrameAt(double time) const;
 };
 
-// An event an advance crossed, and when: real seconds after the start of the frame.
+// An event an advance crossed, and when: the state's time at which it lies, and real seconds
+// after the start of the frame; an event that lies before the frame (a state that joined its
+// clock between two events) is delivered at the frame's start, Lateness real seconds late.
 struct AnimationCrossing {
     const AnimationEvent* Event = nullptr;
+    double At = 0;
     double RealOffset = 0;
+    double Lateness = 0;
 };
 
 }  // namespace Engine

@@ -16,7 +16,7 @@ void Time::SetTimeScale(float scale) {
 void Time::BeginFrame(double unscaledDelta) {
     unscaledDelta = std::max(unscaledDelta, 0.0);
     ++_frameCount;
-    _eventOffset = 0;
+    ClearEventOffset();
     _unscaledDeltaTime = unscaledDelta;
     _deltaTime = unscaledDelta * _timeScale;
     _unscaledTime += unscaledDelta;

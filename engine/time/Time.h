@@ -32,8 +32,22 @@ public:
     // which the animation crossed it. Sound starts are stamped with it.
     double EventMoment() const { return _unscaledTime - _unscaledDeltaTime + _eventOffset; }
     // Real seconds after the frame's start; the animator sets it around each event it fires.
-    void SetEventOffset(double unscaledOffset) { _eventOffset = unscaledOffset; }
-    void ClearEventOffset() { _eventOffset = 0; }
+    void SetEventOffset(double unscaledOffset) {
+        _eventOffset = unscaledOffset;
+        _inEvent = true;
+    }
+    // How far the event being delivered lies behind the moment it is delivered at: more than 0
+    // only for a state that joined its clock between two events (see Animator::SetClock). Real
+    // seconds; a sound its handler starts begins that far into its clip.
+    void SetEventLateness(double seconds) { _eventLateness = seconds > 0 ? seconds : 0; }
+    double EventLateness() const { return _eventLateness; }
+    // True while an animation event is delivered.
+    bool InEvent() const { return _inEvent; }
+    void ClearEventOffset() {
+        _eventOffset = 0;
+        _eventLateness = 0;
+        _inEvent = false;
+    }
     // Safe from any thread: the trace stamps records from SDK and HTTP threads too.
     TraceStamp Stamp() const;
 
@@ -47,6 +61,8 @@ private:
     double _unscaledTime = 0;
     int64_t _frameCount = 0;
     double _eventOffset = 0;
+    double _eventLateness = 0;
+    bool _inEvent = false;
     float _timeScale = 1;
     std::atomic<double> _publishedTime{0};
     std::atomic<double> _publishedUnscaledTime{0};
