@@ -71,9 +71,9 @@ void AudioSource::Play() {
         return;
     }
     AudioSystem& system = System();
-    system.Play(_id, _clip, _loop, HeardVolume());
+    const int64_t offset = system.Play(_id, _clip, _loop, HeardVolume());
     _playing = true;
-    _startFrame = system.EventFrame();
+    _startFrame = system.EventFrame() - offset;
     _clipFrames = _clip->Frames();
     _endFrame = 0;
 }

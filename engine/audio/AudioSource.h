@@ -31,7 +31,9 @@ public:
     bool PlayOnAwake() const { return _playOnAwake; }
     void SetPlayOnAwake(bool playOnAwake) { _playOnAwake = playOnAwake; }
 
-    // The clip from its beginning; restarts it when it already plays.
+    // The clip from its beginning; restarts it when it already plays. From an animation event
+    // delivered late (a state that joined its clock between two events), it begins as far into
+    // the clip as the event lies behind, as if it had started there.
     void Play();
     // The clip and every one-shot of this source.
     void Stop();

@@ -36,19 +36,53 @@ int64_t AudioSystem::EventFrame() const {
     return FrameAt(moment) + _latency;
 }
 
+int64_t AudioSystem::NextFrameStamp() const {
+    return FrameAt(_runtime.GetTime().UnscaledTimeSinceStart()) + _latency;
+}
+
+int64_t AudioSystem::MixTime(int64_t stamp) const {
+    return (_pausedSince >= 0 ? _pausedSince : stamp) - _pausedFrames;
+}
+
+void AudioSystem::SetAudioFocus(bool hasFocus) {
+    if (hasFocus == HasAudioFocus()) {
+        return;
+    }
+    const int64_t stamp = EventFrame();
+    if (hasFocus) {
+        _pausedFrames += std::max<int64_t>(stamp - _pausedSince, 0);
+        _pausedSince = -1;
+    } else {
+        _pausedSince = stamp;
+    }
+    Queue({.Type = hasFocus ? MixerCommand::Kind::Resume : MixerCommand::Kind::Pause});
+}
+
+void AudioSystem::PlaceStart(MixerCommand& command) const {
+    const Time& time = _runtime.GetTime();
+    if (!_runtime.InFrame() || !time.InEvent()) {
+        return;
+    }
+    command.Offset = FrameAt(time.EventLateness());
+    command.KeepPhase = true;
+}
+
 void AudioSystem::Queue(MixerCommand command, const std::shared_ptr<AudioClip>& clip) {
     command.Frame = EventFrame();
     command.Clip = clip.get();
     _queue.push_back({command, clip});
 }
 
-void AudioSystem::Play(uint32_t source, const std::shared_ptr<AudioClip>& clip, bool loop,
-                       float volume) {
+int64_t AudioSystem::Play(uint32_t source, const std::shared_ptr<AudioClip>& clip, bool loop,
+                          float volume) {
     if (!clip) {
-        return;
+        return 0;
     }
-    Queue({.Type = MixerCommand::Kind::Play, .Loop = loop, .Source = source, .Volume = volume},
-          clip);
+    MixerCommand command{
+        .Type = MixerCommand::Kind::Play, .Loop = loop, .Source = source, .Volume = volume};
+    PlaceStart(command);
+    Queue(command, clip);
+    return command.Offset;
 }
 
 void AudioSystem::PlayOneShot(uint32_t source, const std::shared_ptr<AudioClip>& clip, float volume,
@@ -56,11 +90,12 @@ void AudioSystem::PlayOneShot(uint32_t source, const std::shared_ptr<AudioClip>&
     if (!clip) {
         return;
     }
-    Queue({.Type = MixerCommand::Kind::PlayOneShot,
-           .Source = source,
-           .Volume = volume,
-           .Scale = volumeScale},
-          clip);
+    MixerCommand command{.Type = MixerCommand::Kind::PlayOneShot,
+                         .Source = source,
+                         .Volume = volume,
+                         .Scale = volumeScale};
+    PlaceStart(command);
+    Queue(command, clip);
 }
 
 void AudioSystem::Stop(uint32_t source) {
@@ -155,6 +190,9 @@ void AudioSystem::BeginOutput(Output output) {
     _mixer.Reset(FrameAt(start));
     CollectReleased();
     _output = output;
+    if (!HasAudioFocus()) {
+        Queue({.Type = MixerCommand::Kind::Pause});  // the mix starts as it stands: paused
+    }
 }
 
 bool AudioSystem::StartOfflineRendering(std::shared_ptr<AudioSink> sink, int blockFrames) {

@@ -39,9 +39,29 @@ public:
     // end of the last frame, where the next frame's mix begins.
     int64_t EventFrame() const;
 
-    // Called by audio sources; each takes effect at EventFrame().
+    // The stamp of the current frame's end, where the next frame begins (between frames, the
+    // same as EventFrame()).
+    int64_t NextFrameStamp() const;
+
+    // The audio focus: a full-screen ad takes it as on a phone. While it is lost the whole mix
+    // pauses at EventFrame() and stands silent; when it comes back every voice goes on from
+    // where it stood. Frames are counted either way, so stamps stay the mixer's clock.
+    void SetAudioFocus(bool hasFocus);
+    bool HasAudioFocus() const { return _pausedSince < 0; }
+    // The mix's own time at a stamp: the frames its voices have played by then, which is the
+    // stamp less every frame the mix stood paused before it. For stamps from the last focus
+    // change on.
+    int64_t MixTime(int64_t stamp) const;
+    // The stamp at which the running mix reaches `mixTime` (frames, maybe between two).
+    double StampOfMixTime(double mixTime) const { return mixTime + double(_pausedFrames); }
+
+    // Called by audio sources; each takes effect at EventFrame(). A start made while an
+    // animation event is delivered late (Time::EventLateness) begins that far into its clip,
+    // and one made from any animation event keeps its place in time if the mixer takes it
+    // late (MixerCommand::KeepPhase), so loops stay on their beat.
     uint32_t NewSourceId() { return ++_lastSourceId; }
-    void Play(uint32_t source, const std::shared_ptr<AudioClip>& clip, bool loop, float volume);
+    // Returns the clip frame the start begins at.
+    int64_t Play(uint32_t source, const std::shared_ptr<AudioClip>& clip, bool loop, float volume);
     void PlayOneShot(uint32_t source, const std::shared_ptr<AudioClip>& clip, float volume,
                      float volumeScale);
     // Stops the source's main voice and its one-shots.
@@ -69,6 +89,8 @@ private:
     };
 
     void Queue(MixerCommand command, const std::shared_ptr<AudioClip>& clip = nullptr);
+    // Offset and KeepPhase of a start made now.
+    void PlaceStart(MixerCommand& command) const;
     void HandOver();
     void RenderOffline();
     void CollectReleased();
@@ -87,6 +109,9 @@ private:
     std::unordered_map<const AudioClip*, std::pair<std::shared_ptr<AudioClip>, int64_t>> _inMixer;
     std::shared_ptr<AudioSink> _sink;
     std::vector<float> _block;
+    // The stamp the mix paused at while the focus is lost, else -1; frames of earlier pauses.
+    int64_t _pausedSince = -1;
+    int64_t _pausedFrames = 0;
     int64_t _refusedReported = 0;
     bool _backlogReported = false;
 };

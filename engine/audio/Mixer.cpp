@@ -32,6 +32,8 @@ void Mixer::Reset(int64_t frame) {
         DrainCommands();
     }
     _frame = frame;
+    _paused = false;
+    _pauseLateness = 0;
     _publishedFrame.store(frame, std::memory_order_release);
     _activeVoices.store(0, std::memory_order_relaxed);
 }
@@ -50,7 +52,9 @@ void Mixer::Render(float* out, int frames) {
         if (next < _pendingCount) {
             until = std::min(until, _pending[next].Frame);
         }
-        MixSegment(out + 2 * (now - blockStart), until - now);
+        if (!_paused) {
+            MixSegment(out + 2 * (now - blockStart), until - now);
+        }
         now = until;
     }
     std::copy(_pending.begin() + static_cast<std::ptrdiff_t>(next),
@@ -137,6 +141,21 @@ void Mixer::Apply(const MixerCommand& command, int64_t now) {
                 voice->Loop = command.Loop;
             }
             return;
+        case MixerCommand::Kind::Pause:
+            if (!_paused) {
+                _paused = true;
+                _pauseLateness = now - command.Frame;
+            }
+            return;
+        case MixerCommand::Kind::Resume:
+            if (_paused) {
+                _paused = false;
+                // The voices ran on for as long as the pause came late and stood for as long
+                // as the resume did; they must have stood exactly from stamp to stamp.
+                Shift((now - command.Frame) - _pauseLateness);
+                _pauseLateness = 0;
+            }
+            return;
     }
 }
 
@@ -146,13 +165,44 @@ void Mixer::Start(Voice& voice, const MixerCommand& command, int64_t now, bool m
     voice.Samples = clip.Samples().data();
     voice.Frames = clip.Frames();
     voice.Channels = clip.Channels();
-    voice.Position = 0;
+    int64_t position = command.Offset;
+    if (command.KeepPhase && !_paused) {
+        position += now - command.Frame;
+    }
+    voice.Position = std::max<int64_t>(position, 0);
     voice.Started = now;
     voice.Source = command.Source;
     voice.Volume = command.Volume;
     voice.Scale = main ? 1.0f : command.Scale;
     voice.Main = main;
     voice.Loop = main && command.Loop;
+    if (voice.Position >= voice.Frames) {
+        if (voice.Loop) {
+            voice.Position %= voice.Frames;
+        } else {
+            Free(voice);  // it would already have ended
+        }
+    }
+}
+
+void Mixer::Shift(int64_t frames) {
+    if (frames == 0) {
+        return;
+    }
+    for (Voice& voice : _voices) {
+        if (!voice.Clip) {
+            continue;
+        }
+        int64_t position = voice.Position + frames;
+        if (voice.Loop) {
+            position %= voice.Frames;
+            position += position < 0 ? voice.Frames : 0;
+        } else if (position >= voice.Frames) {
+            Free(voice);
+            continue;
+        }
+        voice.Position = std::max<int64_t>(position, 0);
+    }
 }
 
 Mixer::Voice* Mixer::MainVoice(uint32_t source) {

@@ -13,13 +13,18 @@ class AudioClip;
 
 // One change to the mix, stamped with the absolute mixer frame at which it takes effect.
 struct MixerCommand {
-    enum class Kind : uint8_t { Play, PlayOneShot, Stop, SetVolume, SetLoop };
+    enum class Kind : uint8_t { Play, PlayOneShot, Stop, SetVolume, SetLoop, Pause, Resume };
 
     Kind Type = Kind::Stop;
-    bool Loop = false;                // Play, SetLoop
+    bool Loop = false;  // Play, SetLoop
+    // Play, PlayOneShot: applied late, the start keeps its place in time: it begins as far into
+    // the clip as it would have been, instead of from where it was to begin.
+    bool KeepPhase = false;
     uint32_t Source = 0;              // the audio source whose voices this addresses
     const AudioClip* Clip = nullptr;  // Play, PlayOneShot: kept alive until TakeReleased returns it
     int64_t Frame = 0;
+    // Play, PlayOneShot: the clip's frame at which the start begins (wrapped for a loop).
+    int64_t Offset = 0;
     float Volume = 1;  // the source's volume (0 while muted)
     float Scale = 1;   // PlayOneShot: the shot's own volume scale
 };
@@ -32,6 +37,11 @@ struct MixerCommand {
 // Voices: a source's Play restarts its main voice; each one-shot takes a voice of its own. When
 // all voices are busy, a start takes over the oldest one-shot; when every voice is a source's
 // main voice, the start is refused and counted (RefusedStarts).
+//
+// Pause and Resume hold the whole mix: from Pause's frame the output is silent (exactly zero)
+// and no voice moves on, though commands still apply; from Resume's frame every voice goes on
+// from where it stood. A pause or resume applied late is made good at the resume, so the
+// voices lose exactly the paused frames between the two stamps.
 class Mixer {
 public:
     static constexpr int VoiceCount = 64;
@@ -83,6 +93,8 @@ private:
     void Insert(const MixerCommand& command);
     void Apply(const MixerCommand& command, int64_t now);
     void Start(Voice& voice, const MixerCommand& command, int64_t now, bool main);
+    // Moves every voice on (or back) by `frames`, as a late pause or resume requires.
+    void Shift(int64_t frames);
     Voice* MainVoice(uint32_t source);
     Voice* AllocateVoice();
     void Free(Voice& voice);
@@ -100,6 +112,9 @@ private:
     size_t _pendingCount = 0;
     std::array<Voice, VoiceCount> _voices{};
     int64_t _frame = 0;
+    bool _paused = false;
+    // How late the pause in force took effect.
+    int64_t _pauseLateness = 0;
     std::atomic<int64_t> _publishedFrame{0};
     std::atomic<int> _activeVoices{0};
     std::atomic<int64_t> _refusedStarts{0};

@@ -131,6 +131,10 @@ void Runtime::SendApplicationFocus(bool hasFocus) {
     }
 }
 
+void Runtime::SendAudioFocus(bool hasFocus) {
+    _audio->SetAudioFocus(hasFocus);
+}
+
 void Runtime::SendApplicationPause(bool paused) {
     auto deliver = [this, paused] {
         _world->BroadcastPause(paused);

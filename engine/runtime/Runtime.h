@@ -104,6 +104,10 @@ public:
     // Sent to every enabled component; inside a frame they wait for the start of the next one.
     void SendApplicationFocus(bool hasFocus);
     void SendApplicationPause(bool paused);
+    // The platform's audio focus, which a full-screen ad takes as on a phone: while it is lost
+    // the game's whole mix stands paused, and so does every clock that keeps time with it. It
+    // takes effect at once, at the moment work done now takes effect.
+    void SendAudioFocus(bool hasFocus);
 
     // Services that follow the app's moves to and from the background (an ad network's
     // app-state notifier). Called on the main thread after the components got the event.

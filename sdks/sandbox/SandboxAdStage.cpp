@@ -96,8 +96,9 @@ SandboxAdStage::ShowId SandboxAdStage::ShowFullScreen(FullScreenAd ad,
     _history.push_back(live.State);
     _showing.push_back(std::move(live));
     _mostAtOnce = std::max(_mostAtOnce, _showing.size());
-    // The ad's own screen takes the focus; the app stays in the foreground.
+    // The ad's own screen takes the focus and the sound; the app stays in the foreground.
     if (_showing.size() == 1) {
+        _runtime.SendAudioFocus(false);
         _runtime.SendApplicationFocus(false);
     }
     return id;
@@ -148,6 +149,7 @@ void SandboxAdStage::End(ShowId id, bool ranToEnd, bool closeOverlay) {
     FullScreenHandlers handlers = std::move(ad->Handlers);
     std::erase_if(_showing, [id](const LiveAd& each) { return each.State.Id == id; });
     if (_showing.empty()) {
+        _runtime.SendAudioFocus(true);
         _runtime.SendApplicationFocus(true);
     }
     if (handlers.OnClosed) {

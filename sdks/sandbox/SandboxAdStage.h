@@ -34,10 +34,10 @@ enum class ViewPosition {
 const char* ViewPositionName(ViewPosition position);
 
 // What the sandbox ad networks of one runtime put on the screen, and the test's or script's
-// hand on it. A full-screen ad goes to the presenter, takes the app's focus while it is up (as
-// on a phone; the app does not go to the background), and closes by itself after its duration
-// of real time unless a test, a script or the user (the overlay's "Close" button) closes it
-// first. Banner views go to the presenter as banner overlays that say whether they are on
+// hand on it. A full-screen ad goes to the presenter, takes the app's focus and its audio focus
+// while it is up (as on a phone; the app does not go to the background), and closes by itself after
+// its duration of real time unless a test, a script or the user (the overlay's "Close" button)
+// closes it first. Banner views go to the presenter as banner overlays that say whether they are on
 // screen, their size and their position. Main thread only.
 class SandboxAdStage {
 public:
