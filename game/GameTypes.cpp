@@ -15,6 +15,7 @@
 #include "game/stage/GlimmoAnimationEvents.h"
 #include "game/stage/GlimmoDabu.h"
 #include "game/stage/GlimmoDabuManager.h"
+#include "game/stage/GlimmoLoopClock.h"
 
 namespace GlimmoEncore {
 
@@ -23,6 +24,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
     types.AddComponent<GlimmoDabu>();
     types.AddComponent<GlimmoAnimationEvents>();
     types.AddComponent<GlimmoDabuManager>();
+    types.AddComponent<GlimmoLoopClock>();
     types.AddComponent<Glimmo>();
     types.AddComponent<DragAndDropButton2D>();
     types.AddComponent<SceneLoadingManager>();

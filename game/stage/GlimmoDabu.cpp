@@ -19,6 +19,7 @@
 #include "game/hooks/GlimmoAdsCallManager.h"
 #include "game/icons/Glimmo.h"
 #include "game/stage/GlimmoDabuManager.h"
+#include "game/stage/GlimmoLoopClock.h"
 
 namespace GlimmoEncore {
 
@@ -116,6 +117,10 @@ void GlimmoDabu::InitializeComponents() {
     _animator = visual ? visual->GetComponent<Engine::Animator>() : nullptr;
     _audioSource = GetComponent<Engine::AudioSource>();
     _runtimeAnimator = _animator ? _animator->Controller() : nullptr;
+    // The character's loop keeps time with the stage's clock, so it joins the others in step.
+    if (Engine::Animator* animator = _animator.Get()) {
+        animator->SetClock(GlimmoLoopClock::ClockAbove(*this));
+    }
     if (visual && !_spriteRenderer) {
         Engine::LogWarning("GlimmoDabu '" + GetGameObject().Path() +
                            "': its visual has no sprite renderer");

@@ -35,6 +35,8 @@ void WriteController(const ChapterRecipe& chapter, const std::string& id,
     }
     StateSpec loop = EvenLoop("Loop1", sprites, 2 * pass);
     loop.Events = {{0, "PlaySound_1"}, {pass, "PlaySound_2"}};
+    // Every character dances to the stage's one loop clock, so each joins the others in step.
+    loop.FollowsClock = true;
     StateSpec idle;
     idle.Name = "Idle";
     idle.Loop = true;

@@ -15,6 +15,9 @@ std::string ControllerJson(const std::string& defaultState, const std::vector<St
         Json node;
         node["name"] = state.Name;
         node["loop"] = state.Loop;
+        if (state.FollowsClock) {
+            node["followsClock"] = true;
+        }
         if (state.Length) {
             node["length"] = *state.Length;
         }

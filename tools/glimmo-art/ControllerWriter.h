@@ -24,6 +24,8 @@ struct StateSpec {
     // The frames' total when absent.
     std::optional<double> Length;
     std::vector<EventSpec> Events;
+    // Keeps time with the animator's clock (the stage's loop) when it has one.
+    bool FollowsClock = false;
 };
 
 // The engine's animator controller description (anim/NAME.controller.json).

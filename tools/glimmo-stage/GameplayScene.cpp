@@ -129,6 +129,8 @@ SceneObject StageObject(const ChapterRecipe& chapter, const StageLayout& layout)
     }
     stage.Add(Component("GlimmoEncore.GlimmoDabuManager",
                         {{"_modeData", CharacterDataName(chapter)}, {"dabuList", slots}}));
+    stage.Add(Component("GlimmoEncore.GlimmoLoopClock", {{"glimmo", CharacterDataName(chapter)},
+                                                         {"joinInPhase", layout.JoinInPhase}}));
     for (size_t k = 0; k < layout.SlotX.size(); ++k) {
         stage.Adopt(SlotObject(chapter, layout, k, stage.Path()));
     }

@@ -40,6 +40,7 @@ StageLayout ReadStageLayout(const std::filesystem::path& file) {
     if (layout.SlotVolume > 1) {
         slots.Member("volume").Fail("must lie in (0, 1]");
     }
+    layout.JoinInPhase = slots.Member("joinInPhase").Bool();
 
     RecipeReader tray = recipe.Member("tray");
     layout.TrayHeight = Positive(tray.Member("height"));

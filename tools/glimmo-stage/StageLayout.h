@@ -17,6 +17,9 @@ struct StageLayout {
     double BodyHeight = 0;
     // Each slot's loop; six at once must leave the mix headroom.
     double SlotVolume = 1;
+    // A character joins the stage's loop clock where it stands (in step with the others), or
+    // starts its loop where it is dropped.
+    bool JoinInPhase = true;
     double TrayHeight = 0;
     double IconSize = 0;
     double IconSpacing = 0;
