@@ -25,6 +25,7 @@ struct Received {
     int64_t Frame = 0;
     double Offset = 0;  // real seconds after the frame's start
     double Moment = 0;  // Time::EventMoment()
+    double Lateness = 0;  // Time::EventLateness()
 };
 
 class EventProbe final : public Engine::Component {
@@ -67,7 +68,7 @@ private:
         const Engine::Time& time = Engine::CurrentRuntime().GetTime();
         double frameStart = time.UnscaledTimeSinceStart() - time.UnscaledDeltaTime();
         Log().push_back({function, argument, time.FrameCount(), time.EventMoment() - frameStart,
-                         time.EventMoment()});
+                         time.EventMoment(), time.EventLateness()});
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioClock.h"
 #include "engine/audio/AudioSource.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 #include "tests/engine/audio/AudioTestSupport.h"
@@ -68,6 +69,48 @@ TEST_P(AnimatedSoundTest, LoopEventsStartTheSoundOnTheBeatToTheSample) {
     for (size_t k = 0; k < onsets.size(); ++k) {
         ASSERT_EQ(onsets[k], onsets[0] + static_cast<int64_t>(k) * period) << "onset " << k;
     }
+    EXPECT_EQ(Complaints(), "");
+}
+
+// A dancer that joins a loop clock mid-pass: from its join on, the mix is its clip laid on the
+// clock's grid, as if it had played from the clock's start, whatever the frame rate and scale.
+TEST_P(AnimatedSoundTest, ALoopJoinedMidPassSoundsFromThatPointOfItsClipOnTheClocksGrid) {
+    constexpr int LoopFrames = 24480;
+    std::vector<float> ramp(LoopFrames);
+    for (int i = 0; i < LoopFrames; ++i) {
+        ramp[static_cast<size_t>(i)] = static_cast<float>(i + 1) / LoopFrames;
+    }
+    Content.Write("audio/Ramp.wav", AudioTests::MakeWav(AudioTests::FloatMono, ramp));
+    WriteController("Dancer", Json::parse(R"({"states": [{"name": "Loop1", "loop": true,
+        "followsClock": true, "frames": [{"sprite": "A", "duration": 1.02}],
+        "events": [{"time": 0, "function": "PlayLoop"}, {"time": 0.51, "function": "PlayLoop"}]}]})"));
+    auto capture = std::make_shared<Engine::AudioCapture>();
+    ASSERT_TRUE(Runtime().GetAudio().StartOfflineRendering(capture, 331));
+    Runtime().GetTime().SetTimeScale(GetParam().TimeScale);
+    auto clock = std::make_shared<Engine::AudioClock>(Runtime().GetAudio());
+    const int64_t origin = Runtime().GetAudio().NextFrameStamp();
+    Driver().Advance(1.337);
+
+    Engine::GameObject& dancer = World().CreateObject("Dancer");
+    dancer.AddComponent<Engine::SpriteRenderer>();
+    auto& source = dancer.AddComponent<Engine::AudioSource>();
+    source.SetPlayOnAwake(false);
+    source.SetClip(Runtime().GetResources().Load<Engine::AudioClip>("Ramp"));
+    source.SetVolume(0.5f);
+    dancer.AddComponent<LoopPlayer>();
+    auto& animator = dancer.AddComponent<Engine::Animator>();
+    animator.SetClock(clock);
+    const int64_t join = Runtime().GetAudio().NextFrameStamp();
+    animator.SetController(Controller("Dancer"));
+    Driver().Advance(5);
+
+    for (int64_t i = 0; i < capture->Frames(); ++i) {
+        const int64_t frame = capture->FirstFrame() + i;
+        const float expected =
+            frame < join ? 0.0f : 0.5f * ramp[static_cast<size_t>((frame - origin) % LoopFrames)];
+        ASSERT_EQ(capture->Left(i), expected) << "frame " << frame << ", joined at " << join;
+    }
+    EXPECT_GT(capture->Frames(), 5 * 48000);
     EXPECT_EQ(Complaints(), "");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -147,6 +148,91 @@ TEST(Mixer, CommandsForRenderedFramesTakeEffectAtTheNextBlock) {
     std::vector<float> out = RenderAll(mixer, 1000, {512});
     EXPECT_EQ(LeftOnsets(out), (std::vector<int64_t>{0, 300}));
     EXPECT_EQ(mixer.RenderedFrames(), 2000);
+}
+
+// Sample i of the clip is (i + 1) / 1024, so a rendered sample tells where in the clip it lies.
+std::shared_ptr<AudioClip> RampClip(int frames) {
+    std::vector<float> samples(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        samples[static_cast<size_t>(i)] = static_cast<float>(i + 1) / 1024;
+    }
+    return std::make_shared<AudioClip>(1, 48000, std::move(samples));
+}
+
+// The clip frame the rendered sample came from at volume 0.5, or -1 for silence.
+int64_t ClipFrameAt(const std::vector<float>& out, int64_t frame) {
+    float value = out[static_cast<size_t>(2 * frame)];
+    return value == 0 ? -1 : std::lround(value * 2 * 1024) - 1;
+}
+
+TEST(Mixer, AStartBeginsAtItsOffsetAndOneThatKeepsItsPhaseCatchesUpWhenLate) {
+    auto ramp = RampClip(500);
+    Mixer mixer(48000);
+    MixerCommand offset = Play(1, *ramp, 100);
+    offset.Offset = 30;
+    MixerCommand wrapped = Play(2, *ramp, 100, true);
+    wrapped.Offset = 520;
+    MixerCommand spent = Play(3, *ramp, 100);
+    spent.Offset = 500;
+    for (const MixerCommand& command : {offset, wrapped, spent}) {
+        mixer.Submit(command);
+    }
+    std::vector<float> out = RenderAll(mixer, 1000, {1000});
+    // Two voices: the first at clip frame 30, the looping one at 20; the spent one is silent.
+    EXPECT_EQ(out[2 * 100], 0.5f * (31.0f + 21.0f) / 1024);
+    EXPECT_EQ(mixer.ActiveVoices(), 1) << "the looping one";
+
+    // Stamped 40 frames into what is already rendered: the plain start begins where it was to
+    // begin, the one that keeps its phase 40 frames further in.
+    MixerCommand plain = Play(4, *ramp, 960);
+    MixerCommand phased = Play(5, *ramp, 960);
+    phased.KeepPhase = true;
+    Mixer late(48000);
+    RenderAll(late, 1000, {1000});
+    late.Submit(plain);
+    std::vector<float> plainOut = RenderAll(late, 10, {10});
+    EXPECT_EQ(ClipFrameAt(plainOut, 0), 0);
+    Mixer caught(48000);
+    RenderAll(caught, 1000, {1000});
+    caught.Submit(phased);
+    std::vector<float> phasedOut = RenderAll(caught, 10, {10});
+    EXPECT_EQ(ClipFrameAt(phasedOut, 0), 40);
+}
+
+TEST(Mixer, APauseSilencesTheMixAndHoldsEveryVoiceUntilItsResume) {
+    auto ramp = RampClip(4000);
+    auto reference = [&](int64_t frame) { return frame - 100; };  // the voice, never paused
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "pause and resume applied late" : "on time");
+        Mixer mixer(48000);
+        mixer.Submit(Play(1, *ramp, 100, true));
+        if (!late) {
+            mixer.Submit(Simple(Kind::Pause, 0, 300));
+            mixer.Submit(Simple(Kind::Resume, 0, 800));
+        }
+        std::vector<float> out = RenderAll(mixer, 1000, {333});
+        if (late) {
+            // Taken 120 and 50 frames after their stamps: the voice ran on 120 frames past the
+            // pause's stamp and stood 50 frames past the resume's, which the resume makes good.
+            mixer.Submit(Simple(Kind::Pause, 0, 880));
+            std::vector<float> paused = RenderAll(mixer, 500, {500});
+            mixer.Submit(Simple(Kind::Resume, 0, 1450));
+            std::vector<float> resumed = RenderAll(mixer, 500, {500});
+            for (int64_t f = 0; f < 500; ++f) {
+                ASSERT_EQ(paused[static_cast<size_t>(2 * f)], 0) << "frame " << 1000 + f;
+            }
+            EXPECT_EQ(ClipFrameAt(resumed, 0), reference(1500) - (1450 - 880))
+                << "it lost exactly the frames between the two stamps";
+            continue;
+        }
+        EXPECT_EQ(ClipFrameAt(out, 299), reference(299));
+        for (int64_t f = 300; f < 800; ++f) {
+            ASSERT_EQ(out[static_cast<size_t>(2 * f)], 0) << "frame " << f;
+            ASSERT_EQ(out[static_cast<size_t>(2 * f + 1)], 0) << "frame " << f;
+        }
+        EXPECT_EQ(ClipFrameAt(out, 800), reference(300)) << "on from where it stood";
+        EXPECT_EQ(mixer.RenderedFrames(), 1000) << "the clock runs on while paused";
+    }
 }
 
 TEST(Mixer, RunsOutOfVoicesByStealingTheOldestOneShotThenRefusing) {
