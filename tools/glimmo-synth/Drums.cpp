@@ -22,6 +22,20 @@ void AddMono(StereoBuffer& out, int64_t frame, double value) {
     out.Add(frame, value, value);
 }
 
+// White noise runs up to 24 kHz, where no speaker of a phone plays and an ear only hears hiss:
+// the noisy hits pass this four-pole roll-off, so nothing of theirs reaches that high.
+class Air {
+public:
+    explicit Air(double cutoff = 13000.0) {
+        _first.Set(cutoff, 0.541);
+        _second.Set(cutoff, 1.307);
+    }
+    double Process(double x) { return _second.Lowpass(_first.Lowpass(x)); }
+
+private:
+    Svf _first, _second;
+};
+
 double Saturate(double x, double drive) {
     return drive <= 1.0 ? x : std::tanh(drive * x) / std::tanh(drive);
 }
@@ -73,6 +87,7 @@ public:
         Svf high, low;
         high.Set(_params.Get("color"), 0.7);
         low.Set(_params.Get("brightness") * (0.7 + 0.3 * note.Velocity), 0.7);
+        Air air;
         Decay body(_params.Get("toneDecay"), 0.0005);
         Decay rattle(noiseDecay, 0.0008);
         double phase1 = 0.0, phase2 = 0.0;
@@ -83,7 +98,7 @@ public:
             phase1 += tone * bend / SampleRate;
             phase2 += tone * 1.62 * bend / SampleRate;
             double drum = (SinTurns(phase1) + 0.45 * SinTurns(phase2)) * body.Next();
-            double wires = low.Lowpass(high.Highpass(noise.Bipolar())) * rattle.Next();
+            double wires = air.Process(low.Lowpass(high.Highpass(noise.Bipolar()))) * rattle.Next();
             AddMono(out, note.Start + i, gain * ((1.0 - snappy) * drum + snappy * 1.6 * wires));
         }
     }
@@ -105,6 +120,7 @@ public:
         left.Set(_params.Get("freq") * note.Tune, _params.Get("q"));
         right.Set(_params.Get("freq") * note.Tune * 1.06, _params.Get("q"));
         const double width = _params.Get("width");
+        Air airLeft, airRight;
         const int64_t spacingFrames =
             std::max<int64_t>(1, static_cast<int64_t>(spacing * SampleRate));
         const int64_t tailStart = bursts * spacingFrames;
@@ -124,8 +140,8 @@ public:
             burst *= burstCoefficient;
             tail *= tailCoefficient;
             double a = noise.Bipolar(), b = noise.Bipolar();
-            double l = left.Bandpass(a + width * 0.5 * b);
-            double r = right.Bandpass(a * (1.0 - width * 0.5) + width * 0.5 * b);
+            double l = airLeft.Process(left.Bandpass(a + width * 0.5 * b));
+            double r = airRight.Process(right.Bandpass(a * (1.0 - width * 0.5) + width * 0.5 * b));
             double ramp = std::min(1.0, static_cast<double>(i) / 24.0);
             out.Add(note.Start + i, gain * 2.0 * l * envelope * ramp,
                     gain * 2.0 * r * envelope * ramp);
@@ -150,6 +166,7 @@ public:
         high1.Set(_params.Get("highpass"), 0.6);
         high2.Set(_params.Get("highpass"), 0.6);
         low.Set(_params.Get("brightness"), 0.5);
+        Air air;
         Oscillator partials[6] = {Oscillator(Wave::Square, 0.1),  Oscillator(Wave::Square, 0.37),
                                   Oscillator(Wave::Square, 0.52), Oscillator(Wave::Square, 0.71),
                                   Oscillator(Wave::Square, 0.29), Oscillator(Wave::Square, 0.83)};
@@ -161,7 +178,7 @@ public:
                 ring += partials[p].Next(base * Ratios[p]);
             }
             double source = metal * ring / 6.0 + (1.0 - metal) * noise.Bipolar();
-            double value = low.Lowpass(high2.Highpass(high1.Highpass(source)));
+            double value = air.Process(low.Lowpass(high2.Highpass(high1.Highpass(source))));
             AddMono(out, note.Start + i, gain * 2.0 * value * envelope.Next());
         }
     }
@@ -178,9 +195,10 @@ public:
         const double decay = HitDecay(_params, note, "decay");
         const double gain = VelocityGain(note.Velocity);
         Random noise(note.Seed);
-        Svf filter, air;
+        Svf filter, lowCut;
         filter.Set(_params.Get("freq") * note.Tune, _params.Get("q"));
-        air.Set(3000.0, 0.7);
+        lowCut.Set(3000.0, 0.7);
+        Air air;
         const int64_t attackFrames =
             std::max<int64_t>(1, static_cast<int64_t>(attack * SampleRate));
         const int64_t frames = out.Room(note.Start, attackFrames + Decay::Frames(decay));
@@ -193,7 +211,7 @@ public:
             } else {
                 envelope = fall.Next();
             }
-            double grains = air.Highpass(filter.Bandpass(noise.Bipolar()));
+            double grains = air.Process(lowCut.Highpass(filter.Bandpass(noise.Bipolar())));
             AddMono(out, note.Start + i, gain * 2.5 * grains * envelope);
         }
     }

@@ -62,12 +62,15 @@ private:
 };
 
 // A plain exponential fall from 1 (to -60 dB in `seconds`), with a few samples of rise so a struck
-// sound starts at zero.
+// sound starts at zero. With no rise (0 s) it starts at 1: it carries on from a swell that has
+// already risen, and a zero there would be a one-sample gap, heard as a click.
 class Decay {
 public:
     explicit Decay(double seconds, double attackSeconds = 0.0015)
         : _coefficient(T60Coefficient(seconds)),
-          _attackFrames(std::max<int64_t>(1, static_cast<int64_t>(attackSeconds * SampleRate))) {}
+          _attackFrames(attackSeconds > 0
+                            ? std::max<int64_t>(1, static_cast<int64_t>(attackSeconds * SampleRate))
+                            : 0) {}
 
     double Next() {
         double value = _level;
