@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/audio/AudioClock.h"
 #include "engine/audio/AudioSource.h"
@@ -24,6 +25,9 @@ struct Timing {
     double FrameDelta;
     float TimeScale;
 };
+void PrintTo(const Timing& timing, std::ostream* out) {
+    *out << 1 / timing.FrameDelta << " fps at time scale " << timing.TimeScale;
+}
 
 class AnimatedSoundTest : public AnimFixture, public ::testing::WithParamInterface<Timing> {
 protected:
