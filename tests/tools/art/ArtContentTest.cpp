@@ -127,6 +127,7 @@ TEST_F(ArtContentTest, EveryCharacterHasItsPicturesAndADanceInStepWithItsLoop) {
             const Engine::AnimatorState* loop = controller->FindState("Loop1");
             ASSERT_NE(loop, nullptr);
             EXPECT_TRUE(loop->Loop);
+            EXPECT_TRUE(loop->FollowsClock) << "every character dances to the stage's clock";
             EXPECT_NEAR(loop->Length, 2 * chapter.LoopSeconds, 1e-9);
             ExpectSpriteOnEveryFrame(*loop);
             ASSERT_EQ(loop->Events.size(), 2u);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSink.h"
@@ -21,6 +22,7 @@
 #include "game/icons/DragAndDropButton2D.h"
 #include "game/icons/Glimmo.h"
 #include "game/stage/GlimmoDabu.h"
+#include "game/stage/GlimmoLoopClock.h"
 #include "tests/tools/stage/StageContentFixture.h"
 
 namespace StageTests {
@@ -100,6 +102,13 @@ TEST_F(GameplaySceneTest, EveryChapterPlaysFromItsTray) {
         ASSERT_NE(audio->Clip(), nullptr);
         EXPECT_EQ(audio->Clip()->Name(), recipe["characters"][0]["id"].get<std::string>() + "_A");
         EXPECT_TRUE(audio->IsPlaying());
+        // The stage keeps one loop clock, as long as the chapter's loops, and the dance
+        // follows it.
+        auto* clock = Object("Stage")->GetComponent<GlimmoEncore::GlimmoLoopClock>();
+        ASSERT_NE(clock, nullptr);
+        EXPECT_TRUE(clock->joinInPhase);
+        EXPECT_EQ(clock->LoopFrames(), audio->Clip()->Frames());
+        EXPECT_TRUE(slot->_animator->FollowsClock());
 
         auto* locked =
             Object("Canvas/Tray/Icon3")->GetComponent<GlimmoEncore::DragAndDropButton2D>();
