@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
 
 #include "engine/audio/AudioClock.h"
 #include "engine/audio/AudioSource.h"
@@ -38,6 +39,27 @@ protected:
         AnimFixture::RegisterTypes(types);
         types.AddComponent<LoopPlayer>();
     }
+
+    // Mixes from now on at the test's time scale.
+    std::shared_ptr<Engine::AudioCapture> StartMix() {
+        auto capture = std::make_shared<Engine::AudioCapture>();
+        EXPECT_TRUE(Runtime().GetAudio().StartOfflineRendering(capture, 331));
+        Runtime().GetTime().SetTimeScale(GetParam().TimeScale);
+        return capture;
+    }
+
+    // A dancer whose loop events restart the clip at half volume; its animator has no
+    // controller yet.
+    Engine::Animator& Dancer(const std::string& clip) {
+        Engine::GameObject& dancer = World().CreateObject("Dancer");
+        dancer.AddComponent<Engine::SpriteRenderer>();
+        auto& source = dancer.AddComponent<Engine::AudioSource>();
+        source.SetPlayOnAwake(false);
+        source.SetClip(Runtime().GetResources().Load<Engine::AudioClip>(clip));
+        source.SetVolume(0.5f);
+        dancer.AddComponent<LoopPlayer>();
+        return dancer.AddComponent<Engine::Animator>();
+    }
 };
 
 // A loop whose length is no whole number of frames: every onset must still land on its sample.
@@ -48,18 +70,8 @@ TEST_P(AnimatedSoundTest, LoopEventsStartTheSoundOnTheBeatToTheSample) {
     WriteController("Dancer", Json::parse(R"({"states": [{"name": "Loop1", "loop": true,
         "frames": [{"sprite": "A", "duration": 0.51}],
         "events": [{"time": 0, "function": "PlayLoop"}]}]})"));
-    auto capture = std::make_shared<Engine::AudioCapture>();
-    ASSERT_TRUE(Runtime().GetAudio().StartOfflineRendering(capture, 331));
-    Runtime().GetTime().SetTimeScale(GetParam().TimeScale);
-
-    Engine::GameObject& dancer = World().CreateObject("Dancer");
-    dancer.AddComponent<Engine::SpriteRenderer>();
-    auto& source = dancer.AddComponent<Engine::AudioSource>();
-    source.SetPlayOnAwake(false);
-    source.SetClip(Runtime().GetResources().Load<Engine::AudioClip>("Beat"));
-    source.SetVolume(0.5f);
-    dancer.AddComponent<LoopPlayer>();
-    dancer.AddComponent<Engine::Animator>().SetController(Controller("Dancer"));
+    auto capture = StartMix();
+    Dancer("Beat").SetController(Controller("Dancer"));
     Driver().Advance(20);
 
     const int64_t period = std::llround(LoopFrames / GetParam().TimeScale);
@@ -88,21 +100,12 @@ TEST_P(AnimatedSoundTest, ALoopJoinedMidPassSoundsFromThatPointOfItsClipOnTheClo
     WriteController("Dancer", Json::parse(R"({"states": [{"name": "Loop1", "loop": true,
         "followsClock": true, "frames": [{"sprite": "A", "duration": 1.02}],
         "events": [{"time": 0, "function": "PlayLoop"}, {"time": 0.51, "function": "PlayLoop"}]}]})"));
-    auto capture = std::make_shared<Engine::AudioCapture>();
-    ASSERT_TRUE(Runtime().GetAudio().StartOfflineRendering(capture, 331));
-    Runtime().GetTime().SetTimeScale(GetParam().TimeScale);
+    auto capture = StartMix();
     auto clock = std::make_shared<Engine::AudioClock>(Runtime().GetAudio());
     const int64_t origin = Runtime().GetAudio().NextFrameStamp();
     Driver().Advance(1.337);
 
-    Engine::GameObject& dancer = World().CreateObject("Dancer");
-    dancer.AddComponent<Engine::SpriteRenderer>();
-    auto& source = dancer.AddComponent<Engine::AudioSource>();
-    source.SetPlayOnAwake(false);
-    source.SetClip(Runtime().GetResources().Load<Engine::AudioClip>("Ramp"));
-    source.SetVolume(0.5f);
-    dancer.AddComponent<LoopPlayer>();
-    auto& animator = dancer.AddComponent<Engine::Animator>();
+    Engine::Animator& animator = Dancer("Ramp");
     animator.SetClock(clock);
     const int64_t join = Runtime().GetAudio().NextFrameStamp();
     animator.SetController(Controller("Dancer"));
