@@ -3,41 +3,39 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/glimmo-synth/Filters.h"
+#include "tools/glimmo-synth/Loudness.h"
 #include "tools/glimmo-synth/Oscillators.h"
+#include "tools/glimmo-synth/StageMix.h"
 
 namespace GlimmoSynth {
 
 namespace {
 
-// The loudness weighting at 48 kHz: a high shelf for the head, a high-pass for the ear.
-double WeightedMeanSquare(const std::vector<StereoBuffer>& loops, bool right) {
-    Biquad shelf(1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241,
-                 0.73248077421585);
-    Biquad highpass(1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621);
-    double sum = 0.0;
-    int64_t count = 0;
-    // The filters first hear the last half second, as if the loops had been playing.
-    const std::vector<float>& last = right ? loops.back().Right : loops.back().Left;
-    const size_t settle = std::min(last.size(), static_cast<size_t>(0.5 * SampleRate));
-    for (size_t i = last.size() - settle; i < last.size(); ++i) {
-        highpass.Process(shelf.Process(last[i]));
-    }
-    for (const StereoBuffer& loop : loops) {
-        for (float sample : right ? loop.Right : loop.Left) {
-            double y = highpass.Process(shelf.Process(sample));
-            sum += y * y;
-            ++count;
+void Scale(std::vector<StereoBuffer>& loops, double gainDb) {
+    const float gain = static_cast<float>(DbToGain(gainDb));
+    for (StereoBuffer& loop : loops) {
+        for (float& sample : loop.Left) {
+            sample *= gain;
+        }
+        for (float& sample : loop.Right) {
+            sample *= gain;
         }
     }
-    return count ? sum / static_cast<double>(count) : 0.0;
 }
 
 }  // namespace
 
 double Loudness(const std::vector<StereoBuffer>& loops) {
-    double power = WeightedMeanSquare(loops, false) + WeightedMeanSquare(loops, true);
-    return -0.691 + 10.0 * std::log10(std::max(power, 1e-20));
+    if (loops.empty()) {
+        return PowerToLufs(0.0);
+    }
+    const int64_t frames = loops.front().Frames();
+    return IntegratedLoudness(frames * static_cast<int64_t>(loops.size()),
+                              [&](int64_t i, int channel) -> double {
+                                  const StereoBuffer& loop = loops[static_cast<size_t>(i / frames)];
+                                  const size_t at = static_cast<size_t>(i % frames);
+                                  return channel == 0 ? loop.Left[at] : loop.Right[at];
+                              });
 }
 
 double Peak(const std::vector<StereoBuffer>& loops) {
@@ -54,22 +52,34 @@ double Peak(const std::vector<StereoBuffer>& loops) {
 }
 
 double Normalise(std::vector<StereoBuffer>& loops, double trimDb) {
-    double loudness = Loudness(loops);
-    double peak = Peak(loops);
-    double gainDb = LevelTargets::Loudness + trimDb - loudness;
-    if (peak > 0) {
-        gainDb = std::min(gainDb, LevelTargets::Ceiling - GainToDb(peak));
+    double gainDb = LevelTargets::LoopLoudness + trimDb - Loudness(loops);
+    if (double peak = Peak(loops); peak > 0) {
+        gainDb = std::min(gainDb, LevelTargets::LoopCeiling - GainToDb(peak));
     }
-    const float gain = static_cast<float>(DbToGain(gainDb));
-    for (StereoBuffer& loop : loops) {
-        for (float& sample : loop.Left) {
-            sample *= gain;
-        }
-        for (float& sample : loop.Right) {
-            sample *= gain;
-        }
-    }
+    Scale(loops, gainDb);
     return gainDb;
+}
+
+StageLevel LevelStage(std::vector<std::vector<StereoBuffer>>& characters,
+                      const StageRecipe& stage) {
+    const double volumeDb = GainToDb(stage.Volume);
+    const double loudness = FullStageLoudness(characters, stage);
+    const StageMix mix = MeasureStage(characters, stage.Slots);
+    const double peakDb = GainToDb(std::max(mix.WorstStagePeak, mix.AllLoopsPeak)) + volumeDb;
+
+    StageLevel level;
+    level.GainDb = LevelTargets::StageLoudness - loudness;
+    if (peakDb + level.GainDb > LevelTargets::StagePeak) {
+        level.GainDb = LevelTargets::StagePeak - peakDb;
+        level.HeldBack = true;
+    }
+    for (std::vector<StereoBuffer>& loops : characters) {
+        Scale(loops, level.GainDb);
+    }
+    level.Loudness = loudness + level.GainDb;
+    level.WorstStagePeak = GainToDb(mix.WorstStagePeak) + volumeDb + level.GainDb;
+    level.AllLoopsPeak = GainToDb(mix.AllLoopsPeak) + volumeDb + level.GainDb;
+    return level;
 }
 
 }  // namespace GlimmoSynth

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/glimmo-synth/Levels.h"
 #include "tools/glimmo-synth/RecipeError.h"
 #include "tools/glimmo-synth/SynthGenerator.h"
 #include "tools/glimmo-synth/SynthOptions.h"
@@ -24,10 +25,14 @@ void Print(const GlimmoSynth::SynthReport& report, bool verbose) {
             }
         }
         std::printf(
-            "glimmo-synth: %s: %zu loops; all first loops at once peak at %+.1f dBFS, the "
-            "loudest stage of %d at %+.1f dBFS\n",
-            chapter.Mode.c_str(), chapter.Loops.size(), chapter.AllLoopsPeak,
-            GlimmoSynth::StageSlots, chapter.WorstStagePeak);
+            "glimmo-synth: %s: %zu loops; a full stage at %.1f LUFS, the loudest stage of %d "
+            "peaks at %+.1f dBFS, all first loops at once at %+.1f dBFS\n",
+            chapter.Mode.c_str(), chapter.Loops.size(), chapter.StageLoudness, chapter.Slots,
+            chapter.WorstStagePeak, chapter.AllLoopsPeak);
+        if (chapter.HeldBack) {
+            std::printf("glimmo-synth: %s: its peaks hold the stage under %.0f LUFS\n",
+                        chapter.Mode.c_str(), GlimmoSynth::LevelTargets::StageLoudness);
+        }
     }
     std::printf("glimmo-synth: %zu files, %.1f MB\n", report.Files.size(),
                 static_cast<double>(report.Bytes) / 1e6);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "tools/glimmo-synth/Loudness.h"
+
 namespace GlimmoSynth {
 
 namespace {
@@ -72,6 +74,24 @@ StageMix MeasureStage(const std::vector<std::vector<StereoBuffer>>& characters, 
         }
     }
     return mix;
+}
+
+double FullStageLoudness(const std::vector<std::vector<StereoBuffer>>& characters,
+                         const StageRecipe& stage) {
+    if (characters.empty() || characters.front().empty()) {
+        return PowerToLufs(0.0);
+    }
+    const size_t count = std::min(characters.size(), static_cast<size_t>(stage.Slots));
+    const int64_t frames = characters.front().front().Frames();
+    return IntegratedLoudness(2 * frames, [&](int64_t i, int channel) {
+        const size_t pass = static_cast<size_t>(i / frames), at = static_cast<size_t>(i % frames);
+        double sum = 0.0;
+        for (size_t c = 0; c < count; ++c) {
+            const StereoBuffer& loop = characters[c][pass % characters[c].size()];
+            sum += (channel == 0 ? loop.Left : loop.Right)[at];
+        }
+        return sum * stage.Volume;
+    });
 }
 
 }  // namespace GlimmoSynth

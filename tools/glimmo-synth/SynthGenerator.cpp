@@ -7,9 +7,10 @@
 #include "tools/glimmo-synth/Levels.h"
 #include "tools/glimmo-synth/LoopRenderer.h"
 #include "tools/glimmo-synth/Oscillators.h"
+#include "tools/glimmo-synth/PeakLimiter.h"
 #include "tools/glimmo-synth/RecipeError.h"
 #include "tools/glimmo-synth/SoundRecipe.h"
-#include "tools/glimmo-synth/StageMix.h"
+#include "tools/glimmo-synth/StageRecipe.h"
 #include "tools/glimmo-synth/UiSounds.h"
 #include "tools/glimmo-synth/WavFile.h"
 
@@ -22,7 +23,12 @@ struct ChapterWork {
     SoundRecipe Sound;
 };
 
-std::vector<ChapterWork> ReadRecipes(const SynthOptions& options) {
+struct Work {
+    StageRecipe Stage;
+    std::vector<ChapterWork> Chapters;
+};
+
+std::vector<ChapterWork> ReadChapters(const SynthOptions& options) {
     std::vector<std::filesystem::path> files;
     if (!options.Chapter.empty()) {
         std::filesystem::path file =
@@ -62,25 +68,38 @@ void Write(const SynthOptions& options, const std::string& name, const StereoBuf
     report.Bytes += 44 + samples.Frames() * 4;
 }
 
-ChapterReport RenderChapter(const SynthOptions& options, const ChapterWork& work,
-                            SynthReport& report) {
+// Reads every recipe the run needs first, so a bad one stops it before anything is written.
+Work ReadRecipes(const SynthOptions& options) {
+    Work work;
+    if (options.Chapters) {
+        work.Stage = ReadStageRecipe(StageRecipeFile(options.Content));
+        work.Chapters = ReadChapters(options);
+    }
+    return work;
+}
+
+ChapterReport RenderChapter(const SynthOptions& options, const StageRecipe& stage,
+                            const ChapterWork& work, SynthReport& report) {
     const Song song = Song::Of(work.Chapter, work.Sound);
-    ChapterReport chapter;
-    chapter.Mode = work.Chapter.Mode;
     std::vector<std::vector<StereoBuffer>> all;
     for (const CharacterSound& character : work.Sound.Characters) {
         std::vector<StereoBuffer> loops = RenderCharacter(song, character);
+        LimitPeaks(loops, LevelTargets::LoopPeakToLoudness);
         Normalise(loops, character.Level);
-        for (size_t v = 0; v < loops.size(); ++v) {
-            const std::string name = character.Id + (v == 0 ? "_A" : "_B");
-            Write(options, name, loops[v], report);
-            chapter.Loops.push_back({name, Loudness({loops[v]}), GainToDb(Peak({loops[v]}))});
-        }
         all.push_back(std::move(loops));
     }
-    StageMix mix = MeasureStage(all, StageSlots);
-    chapter.AllLoopsPeak = GainToDb(mix.AllLoopsPeak);
-    chapter.WorstStagePeak = GainToDb(mix.WorstStagePeak);
+    const StageLevel level = LevelStage(all, stage);
+    ChapterReport chapter{work.Chapter.Mode,  {},
+                          stage.Slots,        level.Loudness,
+                          level.AllLoopsPeak, level.WorstStagePeak,
+                          level.HeldBack};
+    for (size_t c = 0; c < all.size(); ++c) {
+        for (size_t v = 0; v < all[c].size(); ++v) {
+            const std::string name = work.Sound.Characters[c].Id + (v == 0 ? "_A" : "_B");
+            Write(options, name, all[c][v], report);
+            chapter.Loops.push_back({name, Loudness({all[c][v]}), GainToDb(Peak({all[c][v]}))});
+        }
+    }
     return chapter;
 }
 
@@ -88,12 +107,9 @@ ChapterReport RenderChapter(const SynthOptions& options, const ChapterWork& work
 
 SynthReport Synthesise(const SynthOptions& options) {
     SynthReport report;
-    std::vector<ChapterWork> work;
-    if (options.Chapters) {
-        work = ReadRecipes(options);
-    }
-    for (const ChapterWork& chapter : work) {
-        report.Chapters.push_back(RenderChapter(options, chapter, report));
+    const Work work = ReadRecipes(options);
+    for (const ChapterWork& chapter : work.Chapters) {
+        report.Chapters.push_back(RenderChapter(options, work.Stage, chapter, report));
     }
     if (options.Ui) {
         for (const NamedSound& sound : MakeUiSounds()) {

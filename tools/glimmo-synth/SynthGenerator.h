@@ -14,11 +14,15 @@ struct LoopReport {
     double Peak = 0.0;      // dBFS
 };
 
+// The chapter's stage as heard (at the slots' volume); see LevelStage.
 struct ChapterReport {
     std::string Mode;
     std::vector<LoopReport> Loops;
+    int Slots = 0;
+    double StageLoudness = 0.0;   // LUFS integrated, a full stage
     double AllLoopsPeak = 0.0;    // dBFS
     double WorstStagePeak = 0.0;  // dBFS
+    bool HeldBack = false;        // the peaks kept the stage under its loudness
 };
 
 struct SynthReport {
@@ -26,9 +30,6 @@ struct SynthReport {
     std::vector<std::string> Files;
     int64_t Bytes = 0;
 };
-
-// A full stage holds this many characters.
-constexpr int StageSlots = 6;
 
 // Reads every recipe asked for first (so a bad one stops the run before anything is written),
 // then renders and writes audio/NAME.wav under options.Out. Throws RecipeError for a recipe it
