@@ -54,6 +54,42 @@ void Wow(std::vector<float>& samples, double cents, double cycles, int64_t loopF
     }
 }
 
+// A chorus: the part's middle heard again a few milliseconds late on each side, the two delays
+// swinging against each other, so even a mono instrument spreads across the stereo. The swing
+// repeats a whole number of times a loop, so it lines up with itself.
+void Chorus(StereoBuffer& buffer, const Params& chorus, int64_t loopFrames) {
+    const double mix = chorus.Get("mix");
+    if (mix <= 0.0) {
+        return;
+    }
+    const double delay = chorus.Get("delay") / 1000.0 * SampleRate;
+    const double depth = chorus.Get("depth") / 1000.0 * SampleRate;
+    const double rate = std::round(chorus.Get("cycles")) / static_cast<double>(loopFrames);
+    const int64_t frames = buffer.Frames();
+    std::vector<float> mid(static_cast<size_t>(frames));
+    for (int64_t i = 0; i < frames; ++i) {
+        size_t at = static_cast<size_t>(i);
+        mid[at] = 0.5f * (buffer.Left[at] + buffer.Right[at]);
+    }
+    auto delayed = [&](double at) {
+        if (at < 0) {
+            return 0.0;
+        }
+        int64_t whole = static_cast<int64_t>(at);
+        double fraction = at - static_cast<double>(whole);
+        double a = mid[static_cast<size_t>(whole)];
+        double b = whole + 1 < frames ? mid[static_cast<size_t>(whole + 1)] : 0.0;
+        return a + (b - a) * fraction;
+    };
+    for (int64_t i = 0; i < frames; ++i) {
+        double swing = SinTurns(rate * static_cast<double>(i % loopFrames));
+        double t = static_cast<double>(i) - delay;
+        size_t at = static_cast<size_t>(i);
+        buffer.Left[at] += static_cast<float>(mix * delayed(t - depth * swing));
+        buffer.Right[at] += static_cast<float>(mix * delayed(t + depth * swing));
+    }
+}
+
 void Delay(StereoBuffer& buffer, const Params& delay, int64_t beatFrames) {
     const double mix = delay.Get("mix");
     if (mix <= 0.0) {
@@ -139,6 +175,10 @@ ParamRules ToneRules() {
 ParamRules WowRules() {
     return {Number("cents", 0, 0, 60), Number("cycles", 2, 1, 32)};
 }
+ParamRules ChorusRules() {
+    return {Number("mix", 0, 0, 1), Number("delay", 14, 5, 30), Number("depth", 3, 0, 4.5),
+            Number("cycles", 8, 1, 64)};
+}
 ParamRules DelayRules() {
     return {Number("beats", 0.75, 0.0625, 4), Number("feedback", 0.35, 0, 0.85),
             Number("mix", 0, 0, 1), Number("tone", 5000, 200, 20000), Number("pingpong", 1, 0, 1)};
@@ -159,6 +199,7 @@ void ApplyEffects(const EffectsRecipe& effects, int64_t loopFrames, int64_t beat
         Wow(buffer.Left, cents, cycles, loopFrames);
         Wow(buffer.Right, cents, cycles, loopFrames);
     }
+    Chorus(buffer, effects.Chorus, loopFrames);
     Delay(buffer, effects.Delay, beatFrames);
     const Params& reverb = effects.Reverb;
     AddReverb(buffer, reverb.Get("mix"), reverb.Get("size"), reverb.Get("damping"),

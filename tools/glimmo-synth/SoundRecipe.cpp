@@ -116,9 +116,9 @@ EffectsRecipe ReadEffects(json effects, const json& pan) {
         effects["pan"] = pan;
     }
     EffectsRecipe recipe;
-    json nested[3];
-    const char* names[3] = {"wow", "delay", "reverb"};
-    for (int i = 0; i < 3; ++i) {
+    json nested[4];
+    const char* names[4] = {"wow", "chorus", "delay", "reverb"};
+    for (int i = 0; i < 4; ++i) {
         if (effects.contains(names[i])) {
             nested[i] = effects[names[i]];
             effects.erase(names[i]);
@@ -126,8 +126,9 @@ EffectsRecipe ReadEffects(json effects, const json& pan) {
     }
     recipe.Tone = ReadParams(ToneRules(), effects, "effects");
     recipe.Wow = ReadParams(WowRules(), nested[0], "effects: wow");
-    recipe.Delay = ReadParams(DelayRules(), nested[1], "effects: delay");
-    recipe.Reverb = ReadParams(ReverbRules(), nested[2], "effects: reverb");
+    recipe.Chorus = ReadParams(ChorusRules(), nested[1], "effects: chorus");
+    recipe.Delay = ReadParams(DelayRules(), nested[2], "effects: delay");
+    recipe.Reverb = ReadParams(ReverbRules(), nested[3], "effects: reverb");
     return recipe;
 }
 
@@ -260,6 +261,7 @@ SoundRecipe ReadSoundRecipe(const std::filesystem::path& file, const ChapterReci
             if (entry.contains("level")) {
                 sound.Level = Real(entry["level"], "level", -24.0, 12.0);
             }
+
             sound.Main = ReadPart(entry, *sound.Kind, chapter.Beats, recipe.Swing);
             Require(entry.contains("alt") == character.Sound2,
                     character.Sound2 ? "needs an 'alt' for its second loop (sound2 is true)"

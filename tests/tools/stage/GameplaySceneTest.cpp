@@ -147,8 +147,8 @@ TEST_F(GameplaySceneTest, AFullStageLeavesHeadroom) {
             Driver().Drag({UiPoint("Canvas/Tray/Icon" + std::to_string(k)), SlotPoint(k)}, 0.2);
             EXPECT_TRUE(Slot(k)->isEquipped) << k;
         }
-        // Two passes of the loop: 8 beats each.
-        Play(2 * 8 * 60 / recipe["tempo"].get<double>());
+        // Two passes of the loop.
+        Play(2 * recipe["beats"].get<double>() * 60 / recipe["tempo"].get<double>());
         EXPECT_GT(*peak, 0.1f);
         EXPECT_LT(*peak, Engine::Mixer::LimiterThreshold);
     }

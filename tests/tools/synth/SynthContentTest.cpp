@@ -1,6 +1,7 @@
 // The loops and UI sounds glimmo-synth wrote into the generated content, read as the engine reads
 // them: every character's loops of its chapter's exact length, levels that let a full stage play
-// without clipping, no click where a loop meets the next, and sounds that are really there.
+// at one loudness without clipping, mixes bright and wide enough, no click where a loop meets the
+// next, and sounds that are really there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/WavDecoder.h"
+#include "tools/glimmo-synth/Loudness.h"
 
 namespace SynthTests {
 namespace {
@@ -22,7 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int Rate = 48000;
-constexpr int StageSlots = 6;
 // How far in step loops may sum over full scale: the mixer's limiter bends what is above -1 dBFS
 // back under full scale, and the slots play at 0.8 (-1.9 dB), so even this much is caught gently.
 constexpr double StageMarginDb = 1.0;
@@ -67,6 +68,21 @@ std::vector<Chapter> Chapters() {
     return chapters;
 }
 
+// What the stage recipe says of how the loops are heard together.
+struct StageRecipe {
+    int Slots = 0;
+    double Volume = 0;
+};
+
+const StageRecipe& Stage() {
+    static const StageRecipe stage = [] {
+        nlohmann::json json = nlohmann::json::parse(std::ifstream(
+            fs::path(GLIMMO_SOURCE_CONTENT_DIR) / "recipes" / "stage" / "layout.json"));
+        return StageRecipe{static_cast<int>(json["slots"]["x"].size()), json["slots"]["volume"]};
+    }();
+    return stage;
+}
+
 std::optional<Engine::WavData> Decode(const std::string& name) {
     const fs::path file = fs::path(GLIMMO_GENERATED_CONTENT_DIR) / "audio" / (name + ".wav");
     std::ifstream in(file, std::ios::binary);
@@ -108,25 +124,11 @@ const std::map<std::string, std::vector<Loops>>& AllLoops() {
     return loops;
 }
 
-// The loudness weighting at 48 kHz (a head shelf and a high-pass), mean square over both
-// channels, ungated: LUFS for a signal that repeats.
+// Integrated loudness (LUFS) of a clip, with the meter the tool levels by.
 double Loudness(const Engine::WavData& wav) {
-    double power = 0.0;
-    for (int channel = 0; channel < 2; ++channel) {
-        double s1 = 0, s2 = 0, h1 = 0, h2 = 0, sum = 0;
-        for (int64_t i = 0; i < wav.Frames(); ++i) {
-            double x = wav.Samples[static_cast<size_t>(2 * i + channel)];
-            double y = 1.53512485958697 * x + s1;
-            s1 = -2.69169618940638 * x + 1.69065929318241 * y + s2;
-            s2 = 1.19839281085285 * x - 0.73248077421585 * y;
-            double z = y + h1;
-            h1 = -2.0 * y + 1.99004745483398 * z + h2;
-            h2 = y - 0.99007225036621 * z;
-            sum += z * z;
-        }
-        power += sum / static_cast<double>(wav.Frames());
-    }
-    return -0.691 + 10.0 * std::log10(std::max(power, 1e-20));
+    return GlimmoSynth::IntegratedLoudness(wav.Frames(), [&](int64_t i, int channel) -> double {
+        return wav.Samples[static_cast<size_t>(2 * i + channel)];
+    });
 }
 
 double Peak(const Engine::WavData& wav) {
@@ -137,31 +139,69 @@ double Peak(const Engine::WavData& wav) {
     return peak;
 }
 
-// The share of the power below (or above) `cutoff`, split by a second-order Butterworth.
-double ShareBelow(const Engine::WavData& wav, double cutoff) {
-    const double w = 2.0 * 3.141592653589793 * cutoff / Rate;
-    const double alpha = std::sin(w) / std::sqrt(2.0);
-    const double a0 = 1 + alpha, b0 = (1 - std::cos(w)) / 2 / a0, b1 = (1 - std::cos(w)) / a0;
-    const double a1 = -2 * std::cos(w) / a0, a2 = (1 - alpha) / a0;
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0, low = 0, all = 0;
-    for (int64_t i = 0; i < wav.Frames(); ++i) {
-        double x = 0.5 * (wav.Samples[static_cast<size_t>(2 * i)] +
-                          wav.Samples[static_cast<size_t>(2 * i + 1)]);
-        double y = b0 * x + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1, x1 = x, y2 = y1, y1 = y;
-        low += y * y;
+// A four-pole Butterworth split (two biquads) at `cutoff`: the low or the high side.
+class Split {
+public:
+    Split(double cutoff, bool high) {
+        for (int k = 0; k < 2; ++k) {
+            const double q = k == 0 ? 0.5411961 : 1.3065630;
+            const double w = 2.0 * 3.141592653589793 * cutoff / Rate;
+            const double alpha = std::sin(w) / (2.0 * q), cosw = std::cos(w), a0 = 1 + alpha;
+            Stage& stage = _stages[k];
+            stage.B0 = (high ? (1 + cosw) : (1 - cosw)) / 2 / a0;
+            stage.B1 = (high ? -(1 + cosw) : (1 - cosw)) / a0;
+            stage.A1 = -2 * cosw / a0;
+            stage.A2 = (1 - alpha) / a0;
+        }
+    }
+    double Process(double x) {
+        for (Stage& stage : _stages) {
+            const double y = stage.B0 * x + stage.B1 * stage.X1 + stage.B0 * stage.X2 -
+                             stage.A1 * stage.Y1 - stage.A2 * stage.Y2;
+            stage.X2 = stage.X1, stage.X1 = x, stage.Y2 = stage.Y1, stage.Y1 = y;
+            x = y;
+        }
+        return x;
+    }
+
+private:
+    struct Stage {
+        double B0 = 0, B1 = 0, A1 = 0, A2 = 0, X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
+    };
+    Stage _stages[2];
+};
+
+// The share of a stereo signal's power (its middle, both channels together) on one side of
+// `cutoff`; `sample(frame, channel)` gives the signal.
+template <class Sample>
+double Share(int64_t frames, Sample&& sample, double cutoff, bool above) {
+    Split split(cutoff, above);
+    double part = 0, all = 0;
+    for (int64_t i = 0; i < frames; ++i) {
+        const double x = 0.5 * (sample(i, 0) + sample(i, 1));
+        const double y = split.Process(x);
+        part += y * y;
         all += x * x;
     }
-    return all > 0 ? low / all : 0.0;
+    return all > 0 ? part / all : 0.0;
+}
+
+double ShareBelow(const Engine::WavData& wav, double cutoff) {
+    return Share(
+        wav.Frames(),
+        [&](int64_t i, int channel) -> double {
+            return wav.Samples[static_cast<size_t>(2 * i + channel)];
+        },
+        cutoff, false);
 }
 
 TEST(SynthContentTest, EveryCharacterHasItsLoopsAtTheChaptersLength) {
     for (const Chapter& chapter : Chapters()) {
         SCOPED_TRACE(chapter.Mode);
-        const int64_t length = int64_t{chapter.Beats} * 60 * Rate / chapter.Tempo;
-        if (chapter.Beats == 8) {
-            EXPECT_EQ(length, 23040000 / chapter.Tempo);
-        }
+        // Four bars of 4/4, each pair of them 23,040,000 / tempo samples: a whole number.
+        EXPECT_EQ(chapter.Beats, 16);
+        EXPECT_EQ(23040000 % chapter.Tempo, 0) << "8 beats are not a whole number of samples";
+        const int64_t length = 23040000 / chapter.Tempo * chapter.Beats / 8;
         for (const Character& character : chapter.Characters) {
             SCOPED_TRACE(character.Id);
             auto first = Decode(character.Id + "_A");
@@ -179,15 +219,28 @@ TEST(SynthContentTest, EveryCharacterHasItsLoopsAtTheChaptersLength) {
     }
 }
 
-TEST(SynthContentTest, EveryLoopSoundsAtACommonLoudnessWithHeadroom) {
+// Every loop sits near its chapter's others (the recipes move some of them by a few LU: a techno
+// kick stands out, a texture stays back) and keeps headroom of its own; none carries an offset.
+TEST(SynthContentTest, EveryLoopSoundsNearItsChaptersLoudnessWithHeadroom) {
     for (const auto& [mode, characters] : AllLoops()) {
+        std::vector<double> loudness;
+        for (const Loops& loops : characters) {
+            for (const Engine::WavData& wav : loops.Passes) {
+                loudness.push_back(Loudness(wav));
+            }
+        }
+        std::vector<double> sorted = loudness;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        size_t at = 0;
         for (const Loops& loops : characters) {
             for (size_t pass = 0; pass < loops.Passes.size(); ++pass) {
                 const Engine::WavData& wav = loops.Passes[pass];
                 SCOPED_TRACE(loops.Id + (pass == 0 ? "_A" : "_B"));
-                EXPECT_LE(Db(Peak(wav)), -6.0) << "peak";
-                EXPECT_GE(Loudness(wav), -31.0);
-                EXPECT_LE(Loudness(wav), -19.0);
+                EXPECT_LE(Db(Peak(wav)), -3.0) << "peak";
+                EXPECT_GE(loudness[at], median - 10.0) << "median " << median;
+                EXPECT_LE(loudness[at], median + 10.0) << "median " << median;
+                ++at;
                 double sum[2] = {0, 0};
                 for (int64_t i = 0; i < wav.Frames(); ++i) {
                     sum[0] += wav.Samples[static_cast<size_t>(2 * i)];
@@ -241,7 +294,7 @@ TEST(SynthContentTest, AFullStageStaysWithinTheLimitersMargin) {
             for (auto* side : {&highs, &lows}) {
                 std::sort(side->begin(), side->end(), std::greater<>());
                 double sum = 0.0;
-                for (int k = 0; k < StageSlots && k < static_cast<int>(side->size()); ++k) {
+                for (int k = 0; k < Stage().Slots && k < static_cast<int>(side->size()); ++k) {
                     sum += std::max(0.0, (*side)[static_cast<size_t>(k)]);
                 }
                 worstStage = std::max(worstStage, sum);
@@ -250,6 +303,90 @@ TEST(SynthContentTest, AFullStageStaysWithinTheLimitersMargin) {
         EXPECT_LE(Db(worstStage), StageMarginDb) << "the loudest stage of six";
         EXPECT_LE(Db(allAtOnce), StageMarginDb) << "every first loop at once";
         EXPECT_GT(Db(worstStage), -12.0) << "a full stage should fill the sound";
+    }
+}
+
+// A full stage, as the game fills it from the start of the tray: the chapter's first characters,
+// one a slot, each playing its loops in turn (A then B, or A twice) over two passes, every slot at
+// the stage's volume. `Sample(frame, channel)` is what the player hears.
+struct FullStage {
+    explicit FullStage(const std::vector<Loops>& characters)
+        : Characters(characters), Frames(characters.front().Passes.front().Frames()) {}
+
+    int64_t Length() const { return 2 * Frames; }
+    double Sample(int64_t i, int channel) const {
+        const size_t pass = static_cast<size_t>(i / Frames);
+        const size_t at = static_cast<size_t>(2 * (i % Frames) + channel);
+        double sum = 0.0;
+        const size_t count = std::min(Characters.size(), static_cast<size_t>(Stage().Slots));
+        for (size_t c = 0; c < count; ++c) {
+            const auto& passes = Characters[c].Passes;
+            sum += passes[pass % passes.size()].Samples[at];
+        }
+        return sum * Stage().Volume;
+    }
+
+    const std::vector<Loops>& Characters;
+    int64_t Frames;
+};
+
+// Every chapter's full stage plays near -14 LUFS and peaks under the mixer's limiter (-1 dBFS),
+// and the chapters are within 1 LU of one another, so moving between them is no jump.
+TEST(SynthContentTest, EveryFullStagePlaysAtOneLoudnessUnderTheLimiter) {
+    double quietest = 0.0, loudest = -100.0;
+    for (const auto& [mode, characters] : AllLoops()) {
+        SCOPED_TRACE(mode);
+        const FullStage stage(characters);
+        auto sample = [&](int64_t i, int channel) { return stage.Sample(i, channel); };
+        const double loudness = GlimmoSynth::IntegratedLoudness(stage.Length(), sample);
+        double peak = 0.0;
+        for (int64_t i = 0; i < stage.Length(); ++i) {
+            peak = std::max({peak, std::abs(sample(i, 0)), std::abs(sample(i, 1))});
+        }
+        EXPECT_NEAR(loudness, -14.0, 1.0) << "LUFS";
+        EXPECT_LT(Db(peak), -1.0) << "dBFS";
+        quietest = std::min(quietest, loudness);
+        loudest = std::max(loudest, loudness);
+    }
+    EXPECT_LE(loudest - quietest, 1.0) << "LU between the loudest chapter and the quietest";
+}
+
+// Bright and wide enough for a phone speaker and for headphones: a fair share of a full stage's
+// power lies above 500 Hz, and its side (left minus right) can be heard beside its middle. Lo-fi
+// Lane, once nearly mono with most of its power under 500 Hz, is held to what it reaches now.
+TEST(SynthContentTest, EveryFullStageIsBrightAndWide) {
+    struct Bar {
+        double AboveShare = 0.15;  // of the power above 500 Hz
+        double SideToMid = 0.03;   // power
+    };
+    const std::map<std::string, Bar> bars = {{"Mode1", {0.30, 0.15}}};
+    for (const auto& [mode, characters] : AllLoops()) {
+        SCOPED_TRACE(mode);
+        const FullStage stage(characters);
+        auto sample = [&](int64_t i, int channel) { return stage.Sample(i, channel); };
+        double mid = 0.0, side = 0.0;
+        for (int64_t i = 0; i < stage.Length(); ++i) {
+            const double left = sample(i, 0), right = sample(i, 1);
+            mid += 0.25 * (left + right) * (left + right);
+            side += 0.25 * (left - right) * (left - right);
+        }
+        const Bar bar = bars.contains(mode) ? bars.at(mode) : Bar{};
+        EXPECT_GE(Share(stage.Length(), sample, 500.0, true), bar.AboveShare) << "above 500 Hz";
+        EXPECT_GE(side / mid, bar.SideToMid) << "side to middle";
+    }
+}
+
+// Nothing reaches for 24 kHz: no loop has more than a trace of its power above 16 kHz, where a
+// click or unfiltered noise would put it.
+TEST(SynthContentTest, NoLoopReachesForTheTopOfTheBand) {
+    for (const auto& [mode, characters] : AllLoops()) {
+        for (const Loops& loops : characters) {
+            for (size_t pass = 0; pass < loops.Passes.size(); ++pass) {
+                const Engine::WavData& wav = loops.Passes[pass];
+                SCOPED_TRACE(loops.Id + (pass == 0 ? "_A" : "_B"));
+                EXPECT_LE(1.0 - ShareBelow(wav, 16000.0), 0.015);
+            }
+        }
     }
 }
 

@@ -93,7 +93,7 @@ TEST(SynthToolTest, ASoundRecipeItCannotFollowStopsItWithOneLineNamingTheFile) {
          [](json& r) { r["parts"]["Mode1_Bass"]["alt"] = json::object(); }, "has an 'alt'"},
         {"no second loop where the chapter asks for one",
          [](json& r) { r["parts"]["Mode1_Kick"].erase("alt"); }, "needs an 'alt'"},
-        {"a progression longer than the loop", [](json& r) { r["progression"][0]["beats"] = 4; },
+        {"a progression longer than the loop", [](json& r) { r["progression"][0]["beats"] = 8; },
          "the progression lasts"},
     };
     for (const Case& test : cases) {
