@@ -356,8 +356,8 @@ TEST(SynthContentTest, EveryFullStagePlaysAtOneLoudnessUnderTheLimiter) {
 // Lane, once nearly mono with most of its power under 500 Hz, is held to what it reaches now.
 TEST(SynthContentTest, EveryFullStageIsBrightAndWide) {
     struct Bar {
-        double AboveShare = 0.15;  // of the power above 500 Hz
-        double SideToMid = 0.03;   // power
+        double AboveShare = 0.2;  // of the power above 500 Hz
+        double SideToMid = 0.04;  // power
     };
     const std::map<std::string, Bar> bars = {{"Mode1", {0.30, 0.15}}};
     for (const auto& [mode, characters] : AllLoops()) {
