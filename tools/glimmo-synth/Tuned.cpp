@@ -234,13 +234,17 @@ public:
         const double bodyLevel = p.Get("bodyLevel");
         const int64_t ring = std::min(note.Length + Decay::Frames(release), Decay::Frames(decay));
         const int64_t frames = out.Room(note.Start, ring);
+        // The string starts mid-swing; a millisecond and a half of fade keeps that edge from
+        // clicking all the way up the spectrum.
+        const double pickFrames = 0.0015 * SampleRate;
         for (int64_t i = 0; i < frames; ++i) {
             if (i == note.Length) {
                 left.SetLoss(f, release);
                 right.SetLoss(f, release);
             }
-            double l = left.Next();
-            double r = right.Next();
+            const double onset = std::min(1.0, static_cast<double>(i) / pickFrames);
+            double l = left.Next() * onset;
+            double r = right.Next() * onset;
             double warm = bodyLevel * body.Bandpass(0.5 * (l + r));
             out.Add(note.Start + i, gain * (l + warm), gain * (r + warm));
         }
