@@ -65,8 +65,7 @@ int64_t ChapterRecipe::LoopFrames() const {
     return Beats * 60 * Rate / Tempo;
 }
 
-ChapterRecipe ReadChapterRecipe(const std::filesystem::path& file) {
-    nlohmann::json json = ReadJsonFile(file);
+ChapterRecipe ReadSongFrame(const std::filesystem::path& file, const nlohmann::json& json) {
     if (!json.is_object()) {
         throw RecipeError(file, "must hold a JSON object");
     }
@@ -87,6 +86,12 @@ ChapterRecipe ReadChapterRecipe(const std::filesystem::path& file) {
         throw RecipeError(file, "cannot make a key of '" + tonic + "' '" + scale + "'");
     }
     chapter.Key = *key;
+    return chapter;
+}
+
+ChapterRecipe ReadChapterRecipe(const std::filesystem::path& file) {
+    nlohmann::json json = ReadJsonFile(file);
+    ChapterRecipe chapter = ReadSongFrame(file, json);
     auto characters = json.find("characters");
     if (characters == json.end() || !characters->is_array() || characters->empty()) {
         throw RecipeError(file, "'characters' must be a non-empty array");

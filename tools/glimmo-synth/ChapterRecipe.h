@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tools/glimmo-synth/MusicTheory.h"
 
 namespace GlimmoSynth {
@@ -30,6 +32,10 @@ struct ChapterRecipe {
 };
 
 ChapterRecipe ReadChapterRecipe(const std::filesystem::path& file);
+
+// The song's frame alone from a recipe's object: its mode, tempo, beats and key, checked as a
+// chapter's are; no characters.
+ChapterRecipe ReadSongFrame(const std::filesystem::path& file, const nlohmann::json& json);
 
 // recipes/chapters/*.chapter.json in name order.
 std::vector<std::filesystem::path> ChapterRecipeFiles(const std::filesystem::path& content);

@@ -51,13 +51,17 @@ double Peak(const std::vector<StereoBuffer>& loops) {
     return peak;
 }
 
-double Normalise(std::vector<StereoBuffer>& loops, double trimDb) {
-    double gainDb = LevelTargets::LoopLoudness + trimDb - Loudness(loops);
+double BringTo(std::vector<StereoBuffer>& loops, double loudness, double ceilingDb) {
+    double gainDb = loudness - Loudness(loops);
     if (double peak = Peak(loops); peak > 0) {
-        gainDb = std::min(gainDb, LevelTargets::LoopCeiling - GainToDb(peak));
+        gainDb = std::min(gainDb, ceilingDb - GainToDb(peak));
     }
     Scale(loops, gainDb);
     return gainDb;
+}
+
+double Normalise(std::vector<StereoBuffer>& loops, double trimDb) {
+    return BringTo(loops, LevelTargets::LoopLoudness + trimDb, LevelTargets::LoopCeiling);
 }
 
 StageLevel LevelStage(std::vector<std::vector<StereoBuffer>>& characters,

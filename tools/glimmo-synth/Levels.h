@@ -27,6 +27,10 @@ double Loudness(const std::vector<StereoBuffer>& loops);
 
 double Peak(const std::vector<StereoBuffer>& loops);
 
+// Scales the loops together to `loudness` (LUFS), unless their peak would then pass `ceilingDb`;
+// returns the gain applied (dB).
+double BringTo(std::vector<StereoBuffer>& loops, double loudness, double ceilingDb);
+
 // Scales the loops of one character together to the loop loudness; returns the gain applied (dB).
 double Normalise(std::vector<StereoBuffer>& loops, double trimDb);
 

@@ -34,6 +34,10 @@ void Print(const GlimmoSynth::SynthReport& report, bool verbose) {
                         chapter.Mode.c_str(), GlimmoSynth::LevelTargets::StageLoudness);
         }
     }
+    if (report.Theme) {
+        std::printf("glimmo-synth: %s: a loop at %.1f LUFS, peak %+.1f dBFS\n",
+                    report.Theme->Name.c_str(), report.Theme->Loudness, report.Theme->Peak);
+    }
     std::printf("glimmo-synth: %zu files, %.1f MB\n", report.Files.size(),
                 static_cast<double>(report.Bytes) / 1e6);
 }

@@ -225,7 +225,11 @@ std::filesystem::path SoundRecipeFile(const std::filesystem::path& content,
 }
 
 SoundRecipe ReadSoundRecipe(const std::filesystem::path& file, const ChapterRecipe& chapter) {
-    json root = ReadJsonFile(file);
+    return ParseSoundRecipe(file, ReadJsonFile(file), chapter);
+}
+
+SoundRecipe ParseSoundRecipe(const std::filesystem::path& file, const nlohmann::json& root,
+                             const ChapterRecipe& chapter) {
     SoundRecipe recipe;
     recipe.File = file;
     std::string where;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tools/glimmo-synth/ChapterRecipe.h"
 #include "tools/glimmo-synth/Instrument.h"
 #include "tools/glimmo-synth/PartEffects.h"
@@ -67,5 +69,8 @@ std::filesystem::path SoundRecipeFile(const std::filesystem::path& content,
 // Reads and checks the chapter's sound recipe against the chapter: every character has an
 // entry, none is unknown, a variation exactly where the chapter asks for a second loop.
 SoundRecipe ReadSoundRecipe(const std::filesystem::path& file, const ChapterRecipe& chapter);
+// The same from a recipe already read; problems are told against `file`.
+SoundRecipe ParseSoundRecipe(const std::filesystem::path& file, const nlohmann::json& root,
+                             const ChapterRecipe& chapter);
 
 }  // namespace GlimmoSynth

@@ -1,16 +1,19 @@
 #include "tools/glimmo-synth/SynthGenerator.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "tools/glimmo-synth/Arrangement.h"
 #include "tools/glimmo-synth/ChapterRecipe.h"
 #include "tools/glimmo-synth/Levels.h"
 #include "tools/glimmo-synth/LoopRenderer.h"
+#include "tools/glimmo-synth/MenuTheme.h"
 #include "tools/glimmo-synth/Oscillators.h"
 #include "tools/glimmo-synth/PeakLimiter.h"
 #include "tools/glimmo-synth/RecipeError.h"
 #include "tools/glimmo-synth/SoundRecipe.h"
 #include "tools/glimmo-synth/StageRecipe.h"
+#include "tools/glimmo-synth/ThemeRecipe.h"
 #include "tools/glimmo-synth/UiSounds.h"
 #include "tools/glimmo-synth/WavFile.h"
 
@@ -26,6 +29,7 @@ struct ChapterWork {
 struct Work {
     StageRecipe Stage;
     std::vector<ChapterWork> Chapters;
+    std::optional<ThemeRecipe> Theme;  // with the UI sounds
 };
 
 std::vector<ChapterWork> ReadChapters(const SynthOptions& options) {
@@ -75,6 +79,13 @@ Work ReadRecipes(const SynthOptions& options) {
         work.Stage = ReadStageRecipe(StageRecipeFile(options.Content));
         work.Chapters = ReadChapters(options);
     }
+    if (options.Ui) {
+        const std::filesystem::path theme = ThemeRecipeFile(options.Content);
+        if (!std::filesystem::is_regular_file(theme)) {
+            throw RecipeError(theme, "is missing: the menus need their theme");
+        }
+        work.Theme = ReadThemeRecipe(theme);
+    }
     return work;
 }
 
@@ -115,6 +126,10 @@ SynthReport Synthesise(const SynthOptions& options) {
         for (const NamedSound& sound : MakeUiSounds()) {
             Write(options, sound.Name, sound.Samples, report);
         }
+        const StereoBuffer theme = RenderMenuTheme(*work.Theme);
+        Write(options, work.Theme->Song.Mode, theme, report);
+        report.Theme =
+            LoopReport{work.Theme->Song.Mode, Loudness({theme}), GainToDb(Peak({theme}))};
     }
     return report;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,14 @@ struct ChapterReport {
 
 struct SynthReport {
     std::vector<ChapterReport> Chapters;
+    std::optional<LoopReport> Theme;  // the menus' theme, with the UI sounds
     std::vector<std::string> Files;
     int64_t Bytes = 0;
 };
 
 // Reads every recipe asked for first (so a bad one stops the run before anything is written),
-// then renders and writes audio/NAME.wav under options.Out. Throws RecipeError for a recipe it
+// then renders and writes audio/NAME.wav under options.Out: the chapters' loops, the UI sounds and
+// the menus' theme. Throws RecipeError for a recipe it
 // cannot follow and std::runtime_error when a file cannot be written.
 SynthReport Synthesise(const SynthOptions& options);
 

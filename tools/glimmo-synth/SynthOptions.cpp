@@ -8,8 +8,8 @@ const char* const Usage =
     "  --content DIR     the committed content folder (its recipes/chapters and recipes/sound)\n"
     "  --out DIR         the generated content folder: audio/NAME.wav is written there\n"
     "  --chapter ModeN   only this chapter's loops\n"
-    "  --no-ui           no UI sounds (Click, Pop, Unlock)\n"
-    "  --ui-only         only the UI sounds\n"
+    "  --no-ui           no UI sounds (Click, Pop, Unlock) nor the menus' theme (MenuTheme)\n"
+    "  --ui-only         only the UI sounds and the menus' theme\n"
     "  --verbose         the loudness and peak of every loop\n";
 
 namespace {

@@ -13,7 +13,7 @@ struct SynthOptions {
     std::filesystem::path Out;      // the generated content folder (audio/ is written there)
     std::string Chapter;            // one chapter (e.g. "Mode3"); empty: every chapter
     bool Chapters = true;           // false with --ui-only
-    bool Ui = true;                 // false with --no-ui
+    bool Ui = true;                 // the UI sounds and the menus' theme; false with --no-ui
     bool Verbose = false;           // a line for every loop
 };
 

@@ -326,6 +326,11 @@ struct FullStage {
         return sum * Stage().Volume;
     }
 
+    double Loudness() const {
+        return GlimmoSynth::IntegratedLoudness(
+            Length(), [&](int64_t i, int channel) { return Sample(i, channel); });
+    }
+
     const std::vector<Loops>& Characters;
     int64_t Frames;
 };
@@ -338,7 +343,7 @@ TEST(SynthContentTest, EveryFullStagePlaysAtOneLoudnessUnderTheLimiter) {
         SCOPED_TRACE(mode);
         const FullStage stage(characters);
         auto sample = [&](int64_t i, int channel) { return stage.Sample(i, channel); };
-        const double loudness = GlimmoSynth::IntegratedLoudness(stage.Length(), sample);
+        const double loudness = stage.Loudness();
         double peak = 0.0;
         for (int64_t i = 0; i < stage.Length(); ++i) {
             peak = std::max({peak, std::abs(sample(i, 0)), std::abs(sample(i, 1))});
@@ -392,27 +397,34 @@ TEST(SynthContentTest, NoLoopReachesForTheTopOfTheBand) {
 
 // Where one pass ends and the next begins (A after A, or A, B, A, B) the signal goes on as it
 // moves inside the loops: no step from a note cut off or a tail that was not wrapped.
+// Where each pass ends and the next begins (in turn, and round from the last to the first), the
+// signal goes on as it moves inside the passes: no step from a note cut off or a tail that was not
+// wrapped.
+void ExpectNoClickWhereOnePassMeetsTheNext(const std::vector<Engine::WavData>& passes) {
+    std::vector<double> steps;
+    for (const Engine::WavData& pass : passes) {
+        for (size_t i = 2; i < pass.Samples.size(); ++i) {
+            steps.push_back(std::abs(pass.Samples[i] - pass.Samples[i - 2]));
+        }
+    }
+    std::sort(steps.begin(), steps.end());
+    const double usual = steps[steps.size() * 999 / 1000];
+    const size_t count = passes.size();
+    for (size_t p = 0; p < count; ++p) {
+        const auto& end = passes[p].Samples;
+        const auto& start = passes[(p + 1) % count].Samples;
+        for (size_t channel = 0; channel < 2; ++channel) {
+            double jump = std::abs(start[channel] - end[end.size() - 2 + channel]);
+            EXPECT_LE(jump, 2.0 * usual + 1e-3) << "pass " << p << " channel " << channel;
+        }
+    }
+}
+
 TEST(SynthContentTest, NoClickWhereOneLoopMeetsTheNext) {
     for (const auto& [mode, characters] : AllLoops()) {
         for (const Loops& loops : characters) {
             SCOPED_TRACE(loops.Id);
-            std::vector<double> steps;
-            for (const Engine::WavData& pass : loops.Passes) {
-                for (size_t i = 2; i < pass.Samples.size(); ++i) {
-                    steps.push_back(std::abs(pass.Samples[i] - pass.Samples[i - 2]));
-                }
-            }
-            std::sort(steps.begin(), steps.end());
-            const double usual = steps[steps.size() * 999 / 1000];
-            const size_t count = loops.Passes.size();
-            for (size_t p = 0; p < count; ++p) {
-                const auto& end = loops.Passes[p].Samples;
-                const auto& start = loops.Passes[(p + 1) % count].Samples;
-                for (size_t channel = 0; channel < 2; ++channel) {
-                    double jump = std::abs(start[channel] - end[end.size() - 2 + channel]);
-                    EXPECT_LE(jump, 2.0 * usual + 1e-3) << "pass " << p << " channel " << channel;
-                }
-            }
+            ExpectNoClickWhereOnePassMeetsTheNext(loops.Passes);
         }
     }
 }
@@ -434,6 +446,58 @@ TEST(SynthContentTest, TheUiSoundsAreShortAndEndInSilence) {
         EXPECT_LT(Db(Peak(*wav)), -3.0);
         EXPECT_GT(Db(Peak(*wav)), -20.0);
         EXPECT_LT(std::abs(wav->Samples.back()), 1e-3);
+    }
+}
+
+// The AudioSource of `scene` that plays `clip`, wherever it sits in the scene's objects.
+std::optional<nlohmann::json> SourcePlaying(const std::string& scene, const std::string& clip) {
+    const nlohmann::json json = nlohmann::json::parse(
+        std::ifstream(fs::path(GLIMMO_SOURCE_CONTENT_DIR) / "scenes" / (scene + ".scene.json")));
+    std::vector<nlohmann::json> objects(json["objects"].begin(), json["objects"].end());
+    while (!objects.empty()) {
+        nlohmann::json object = std::move(objects.back());
+        objects.pop_back();
+        for (const auto& component : object.value("components", nlohmann::json::array())) {
+            if (component.value("type", "") == "Engine.AudioSource" &&
+                component.value("clip", "") == clip) {
+                return component;
+            }
+        }
+        for (const auto& child : object.value("children", nlohmann::json::array())) {
+            objects.push_back(child);
+        }
+    }
+    return std::nullopt;
+}
+
+// The start screen and chapter selection play a calm theme of their own: a loop of a few bars
+// whose end runs on into its start, heard well under any chapter's stage and under the click.
+TEST(SynthContentTest, TheMenusPlayAQuietThemeThatLoopsWithoutAClick) {
+    auto theme = Decode("MenuTheme");
+    ASSERT_TRUE(theme);
+    auto click = Decode("Click");
+    ASSERT_TRUE(click);
+    EXPECT_EQ(theme->Rate, Rate);
+    EXPECT_EQ(theme->Channels, 2);
+    EXPECT_GE(static_cast<double>(theme->Frames()) / Rate, 6.0) << "seconds: a few bars";
+    std::vector<Engine::WavData> passes;
+    passes.push_back(*theme);
+    ExpectNoClickWhereOnePassMeetsTheNext(passes);
+
+    double quietestStage = 0.0;
+    for (const auto& [mode, characters] : AllLoops()) {
+        quietestStage = std::min(quietestStage, FullStage(characters).Loudness());
+    }
+    for (const char* scene : {"MainStartScreen", "ChapterSelection"}) {
+        SCOPED_TRACE(scene);
+        auto source = SourcePlaying(scene, "MenuTheme");
+        ASSERT_TRUE(source) << "no AudioSource plays the theme";
+        EXPECT_TRUE(source->value("loop", false));
+        EXPECT_TRUE(source->value("playOnAwake", false));
+        const double volumeDb = Db(source->value("volume", 1.0));
+        EXPECT_LE(Loudness(*theme) + volumeDb, quietestStage - 6.0) << "LUFS as heard";
+        EXPECT_GE(Loudness(*theme) + volumeDb, -32.0) << "LUFS as heard: still there";
+        EXPECT_LT(Db(Peak(*theme)) + volumeDb, Db(Peak(*click)) - 3.0) << "peak under the click's";
     }
 }
 

@@ -34,23 +34,34 @@ ToolRun RunTool(const fs::path& content, const fs::path& out, const std::string&
 }
 
 TEST(SynthToolTest, TheSameRecipesGiveTheSameBytes) {
-    EngineTests::TempFolder scratch;
-    for (const char* out : {"first", "second"}) {
-        ToolRun run = RunTool(GLIMMO_SOURCE_CONTENT_DIR, scratch.Path / out,
-                              "--chapter Mode4 --no-ui", scratch.Path);
-        ASSERT_EQ(run.ExitCode, 0) << run.Errors;
-    }
-    auto first = FilesUnder(scratch.Path / "first");
-    auto second = FilesUnder(scratch.Path / "second");
-    EXPECT_TRUE(first.count("audio/Mode4_Acid_A.wav"));
-    EXPECT_TRUE(first.count("audio/Mode4_Acid_B.wav"));
-    EXPECT_FALSE(first.count("audio/Mode1_Kick_A.wav")) << "only the chapter asked for";
-    EXPECT_FALSE(first.count("audio/Click.wav")) << "no UI sounds with --no-ui";
-    ASSERT_EQ(first.size(), second.size());
-    for (const auto& [name, bytes] : first) {
-        EXPECT_TRUE(second.count(name) && second[name] == bytes) << name << " differs";
-        // The build's own run made the same bytes.
-        EXPECT_EQ(ReadText(fs::path(GLIMMO_GENERATED_CONTENT_DIR) / name), bytes) << name;
+    struct Case {
+        const char* Arguments;
+        const char* Makes;
+        const char* Leaves;
+    };
+    const Case cases[] = {
+        {"--chapter Mode4 --no-ui", "audio/Mode4_Acid_B.wav", "audio/MenuTheme.wav"},
+        {"--ui-only", "audio/MenuTheme.wav", "audio/Mode4_Acid_A.wav"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Arguments);
+        EngineTests::TempFolder scratch;
+        for (const char* out : {"first", "second"}) {
+            ToolRun run = RunTool(GLIMMO_SOURCE_CONTENT_DIR, scratch.Path / out, test.Arguments,
+                                  scratch.Path);
+            ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+        }
+        auto first = FilesUnder(scratch.Path / "first");
+        auto second = FilesUnder(scratch.Path / "second");
+        EXPECT_TRUE(first.count(test.Makes));
+        EXPECT_FALSE(first.count(test.Leaves)) << "only what was asked for";
+        EXPECT_FALSE(first.count("audio/Mode1_Kick_A.wav")) << "only the chapter asked for";
+        ASSERT_EQ(first.size(), second.size());
+        for (const auto& [name, bytes] : first) {
+            EXPECT_TRUE(second.count(name) && second[name] == bytes) << name << " differs";
+            // The build's own run made the same bytes.
+            EXPECT_EQ(ReadText(fs::path(GLIMMO_GENERATED_CONTENT_DIR) / name), bytes) << name;
+        }
     }
 }
 
@@ -108,6 +119,38 @@ TEST(SynthToolTest, ASoundRecipeItCannotFollowStopsItWithOneLineNamingTheFile) {
             std::ofstream(content / recipe, std::ios::binary) << "{\"mode\": \"Mode1\",";
         }
         ToolRun run = RunTool(content, scratch.Path / "out", "--chapter Mode1", scratch.Path);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_THAT(run.Errors, HasSubstr((content / recipe).string()));
+        EXPECT_THAT(run.Errors, HasSubstr(test.Says));
+        EXPECT_EQ(std::count(run.Errors.begin(), run.Errors.end(), '\n'), 1) << run.Errors;
+        EXPECT_FALSE(fs::exists(scratch.Path / "out" / "audio")) << "nothing written";
+    }
+}
+
+TEST(SynthToolTest, AThemeRecipeItCannotFollowStopsItNamingTheFile) {
+    const fs::path recipe = fs::path("recipes") / "sound" / "MenuTheme.theme.json";
+    struct Case {
+        const char* Name;
+        std::function<void(json&)> Spoil;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"a part that names no instrument",
+         [](json& r) { r["parts"]["MenuTheme_Pad"]["part"] = "tuba"; }, "'part' must name"},
+        {"no loudness", [](json& r) { r.erase("loudness"); }, "'loudness' must be"},
+        {"a loop of no whole number of samples", [](json& r) { r["tempo"] = 110; },
+         "not a whole number of samples"},
+        {"a sound recipe's own problem", [](json& r) { r["progression"][0]["beats"] = 8; },
+         "the progression lasts"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        EngineTests::TempFolder scratch;
+        const fs::path content = CopyRecipes(scratch.Path);
+        json spoilt = json::parse(ReadText(content / recipe));
+        test.Spoil(spoilt);
+        std::ofstream(content / recipe, std::ios::binary) << spoilt.dump(4);
+        ToolRun run = RunTool(content, scratch.Path / "out", "--ui-only", scratch.Path);
         EXPECT_EQ(run.ExitCode, 1);
         EXPECT_THAT(run.Errors, HasSubstr((content / recipe).string()));
         EXPECT_THAT(run.Errors, HasSubstr(test.Says));
