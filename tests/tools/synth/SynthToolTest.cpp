@@ -74,14 +74,38 @@ fs::path CopyRecipes(const fs::path& into) {
     return content;
 }
 
+// A recipe spoilt one way, and what the tool must say of it.
+struct SpoiltRecipe {
+    const char* Name;
+    std::function<void(json&)> Spoil;  // none: the file is not JSON at all
+    const char* Says;
+};
+
+// The tool, given the real recipes with `recipe` spoilt, stops with one line naming the file and
+// writes nothing.
+void ExpectItStopsNamingTheFile(const fs::path& recipe, const std::string& arguments,
+                                const SpoiltRecipe& test) {
+    SCOPED_TRACE(test.Name);
+    EngineTests::TempFolder scratch;
+    const fs::path content = CopyRecipes(scratch.Path);
+    if (test.Spoil) {
+        json spoilt = json::parse(ReadText(content / recipe));
+        test.Spoil(spoilt);
+        std::ofstream(content / recipe, std::ios::binary) << spoilt.dump(4);
+    } else {
+        std::ofstream(content / recipe, std::ios::binary) << "{\"mode\": \"Mode1\",";
+    }
+    ToolRun run = RunTool(content, scratch.Path / "out", arguments, scratch.Path);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_THAT(run.Errors, HasSubstr((content / recipe).string()));
+    EXPECT_THAT(run.Errors, HasSubstr(test.Says));
+    EXPECT_EQ(std::count(run.Errors.begin(), run.Errors.end(), '\n'), 1) << run.Errors;
+    EXPECT_FALSE(fs::exists(scratch.Path / "out" / "audio")) << "nothing written";
+}
+
 TEST(SynthToolTest, ASoundRecipeItCannotFollowStopsItWithOneLineNamingTheFile) {
     const fs::path recipe = fs::path("recipes") / "sound" / "Mode1.sound.json";
-    struct Case {
-        const char* Name;
-        std::function<void(json&)> Spoil;  // none: the file is not JSON at all
-        const char* Says;
-    };
-    const Case cases[] = {
+    const SpoiltRecipe cases[] = {
         {"not JSON", nullptr, "not valid JSON"},
         {"an unknown character",
          [](json& r) { r["parts"]["Mode1_Tuba"] = r["parts"]["Mode1_Bass"]; },
@@ -107,34 +131,14 @@ TEST(SynthToolTest, ASoundRecipeItCannotFollowStopsItWithOneLineNamingTheFile) {
         {"a progression longer than the loop", [](json& r) { r["progression"][0]["beats"] = 8; },
          "the progression lasts"},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.Name);
-        EngineTests::TempFolder scratch;
-        const fs::path content = CopyRecipes(scratch.Path);
-        if (test.Spoil) {
-            json spoilt = json::parse(ReadText(content / recipe));
-            test.Spoil(spoilt);
-            std::ofstream(content / recipe, std::ios::binary) << spoilt.dump(4);
-        } else {
-            std::ofstream(content / recipe, std::ios::binary) << "{\"mode\": \"Mode1\",";
-        }
-        ToolRun run = RunTool(content, scratch.Path / "out", "--chapter Mode1", scratch.Path);
-        EXPECT_EQ(run.ExitCode, 1);
-        EXPECT_THAT(run.Errors, HasSubstr((content / recipe).string()));
-        EXPECT_THAT(run.Errors, HasSubstr(test.Says));
-        EXPECT_EQ(std::count(run.Errors.begin(), run.Errors.end(), '\n'), 1) << run.Errors;
-        EXPECT_FALSE(fs::exists(scratch.Path / "out" / "audio")) << "nothing written";
+    for (const SpoiltRecipe& test : cases) {
+        ExpectItStopsNamingTheFile(recipe, "--chapter Mode1", test);
     }
 }
 
 TEST(SynthToolTest, AThemeRecipeItCannotFollowStopsItNamingTheFile) {
     const fs::path recipe = fs::path("recipes") / "sound" / "MenuTheme.theme.json";
-    struct Case {
-        const char* Name;
-        std::function<void(json&)> Spoil;
-        const char* Says;
-    };
-    const Case cases[] = {
+    const SpoiltRecipe cases[] = {
         {"a part that names no instrument",
          [](json& r) { r["parts"]["MenuTheme_Pad"]["part"] = "tuba"; }, "'part' must name"},
         {"no loudness", [](json& r) { r.erase("loudness"); }, "'loudness' must be"},
@@ -143,19 +147,8 @@ TEST(SynthToolTest, AThemeRecipeItCannotFollowStopsItNamingTheFile) {
         {"a sound recipe's own problem", [](json& r) { r["progression"][0]["beats"] = 8; },
          "the progression lasts"},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.Name);
-        EngineTests::TempFolder scratch;
-        const fs::path content = CopyRecipes(scratch.Path);
-        json spoilt = json::parse(ReadText(content / recipe));
-        test.Spoil(spoilt);
-        std::ofstream(content / recipe, std::ios::binary) << spoilt.dump(4);
-        ToolRun run = RunTool(content, scratch.Path / "out", "--ui-only", scratch.Path);
-        EXPECT_EQ(run.ExitCode, 1);
-        EXPECT_THAT(run.Errors, HasSubstr((content / recipe).string()));
-        EXPECT_THAT(run.Errors, HasSubstr(test.Says));
-        EXPECT_EQ(std::count(run.Errors.begin(), run.Errors.end(), '\n'), 1) << run.Errors;
-        EXPECT_FALSE(fs::exists(scratch.Path / "out" / "audio")) << "nothing written";
+    for (const SpoiltRecipe& test : cases) {
+        ExpectItStopsNamingTheFile(recipe, "--ui-only", test);
     }
 }
 
