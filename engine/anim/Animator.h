@@ -63,7 +63,6 @@ public:
     // none lets them run on scaled time as every other state does. It is kept across
     // controller changes.
     void SetClock(std::shared_ptr<const AnimationClock> clock) { _clock = std::move(clock); }
-    const std::shared_ptr<const AnimationClock>& Clock() const { return _clock; }
     // The current state keeps time with the clock.
     bool FollowsClock() const { return _following; }
 

@@ -7,10 +7,6 @@ namespace Engine {
 AudioClock::AudioClock(const AudioSystem& audio)
     : _audio(audio), _origin(audio.MixTime(audio.NextFrameStamp())) {}
 
-int AudioClock::Rate() const {
-    return _audio.Rate();
-}
-
 int64_t AudioClock::Frames() const {
     return _audio.MixTime(_audio.EventFrame()) - _origin;
 }

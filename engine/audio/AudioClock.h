@@ -19,7 +19,6 @@ public:
 
     // Mix frames since the clock's start, at the moment work done now takes effect.
     int64_t Frames() const;
-    int Rate() const;
 
     double Now() const override;
     double FrameEnd() const override;
