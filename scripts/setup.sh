@@ -23,6 +23,9 @@ PACKAGES=(
     libgl1-mesa-dri
     # Real mouse clicks and key presses sent to the window in the tests.
     xdotool
+    # The fuzz targets: clang, and its runtimes with libFuzzer and the sanitizers.
+    clang
+    libclang-rt-14-dev
 )
 
 missing=()
