@@ -92,6 +92,14 @@ const std::string& GoogleAdsManager::UnitId(const std::optional<std::string>& fi
     return IdText(field);
 }
 
+bool GoogleAdsManager::LoadWaitsForAdOnScreen(FullScreenAdsUp::Kind kind, const char* what) const {
+    if (!_adsUp.Up(kind)) {
+        return false;
+    }
+    Print(std::string(what) + " waits: one is on screen, and its close reloads.");
+    return true;
+}
+
 void GoogleAdsManager::LogAdsEvent(const std::string& name) {
     OrbAnalytics::Instance()->LogEvent(name);
 }
@@ -159,6 +167,9 @@ void GoogleAdsManager::OnAppStateChanged(AdMob::AppState state) {
 void GoogleAdsManager::LoadAppOpenAd() {
     Print("Requesting App Open ad.");
     ClearMemory();
+    if (LoadWaitsForAdOnScreen(FullScreenAdsUp::Kind::AppOpen, "An app open ad load")) {
+        return;
+    }
     if (IsAppOpenAdAvailable()) {
         return;
     }
@@ -182,6 +193,10 @@ void GoogleAdsManager::OnAppOpenLoaded(std::shared_ptr<AdMob::AppOpenAd> ad,
         return;
     }
     Print("App Open ad loaded. Please background the app and return.");
+    if (_adsUp.Up(FullScreenAdsUp::Kind::AppOpen) && appOpenAd != ad) {
+        ad->Destroy();
+        return;
+    }
     // Two loads may have been in flight: the one held goes before it is replaced.
     if (appOpenAd != ad) {
         DestroyAppOpenAd();
@@ -201,6 +216,7 @@ bool GoogleAdsManager::IsAppOpenAdAvailable() const {
 void GoogleAdsManager::ShowAppOpenAd() {
     CanShowAppOpen = false;
     if (IsAppOpenAdAvailable()) {
+        _adsUp.Showing(FullScreenAdsUp::Kind::AppOpen);
         appOpenAd->Show();
     }
 }
@@ -220,11 +236,13 @@ void GoogleAdsManager::OnAppOpenOpened() {
     }
     LevelPlayAdsManager::Instance()->HideBanner();
     MaxAdsManager::Instance()->HideBanner();
+    AdsManager::Instance()->AppOpenShown('A');
     LogAdsEvent("ADMOB_AppOpen_Shown");
 }
 
 void GoogleAdsManager::OnAppOpenClosed() {
     Print("App open ad closed.");
+    _adsUp.Ended(FullScreenAdsUp::Kind::AppOpen);
     AdsManager::Instance()->LoadAd();
     AdsManager::Instance()->ShowBanner();
     LogAdsEvent("ADMOB_AppOpen_End");
@@ -240,6 +258,7 @@ void GoogleAdsManager::OnAppOpenClicked() {
 
 void GoogleAdsManager::OnAppOpenFailed(const AdError& error) {
     Print("App open ad failed to show with error: " + error.Message);
+    _adsUp.Ended(FullScreenAdsUp::Kind::AppOpen);
     AdsManager::Instance()->LoadAd();
     LogAdsEvent("ADMOB_AppOpen_Error");
 }

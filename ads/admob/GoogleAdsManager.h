@@ -8,6 +8,7 @@
 
 #include "ads/config/AdsConfigAndroid.h"
 #include "ads/contracts/Callbacks.h"
+#include "ads/contracts/FullScreenAdsUp.h"
 #include "ads/contracts/InstanceSlot.h"
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"
@@ -102,6 +103,8 @@ public:
     virtual void DestroyNativeBanner();
     // A native-banner view is held.
     bool NativeStatus() const { return nativeBanner != nullptr; }
+    // A full-screen ad of this network was asked to show and has not closed or failed yet.
+    bool FullScreenAdUp() const { return _adsUp.Any(); }
 
     // Writes to the log at info level while DebugMode is on.
     void Print(const std::string& str) const;
@@ -250,8 +253,13 @@ private:
     static std::string PaidText(const char* what, const AdValue& value);
     static std::string AmountText(double amount);
 
+    // While a kind is up, its loads wait for the close (which reloads) and a load that was
+    // already under way does not replace the ad on screen.
+    bool LoadWaitsForAdOnScreen(FullScreenAdsUp::Kind kind, const char* what) const;
+
     LocalClock _localClock;
     bool _followsAppState = false;
+    FullScreenAdsUp _adsUp;
 };
 
 }  // namespace OrbAds

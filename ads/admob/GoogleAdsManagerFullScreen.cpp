@@ -5,6 +5,9 @@ namespace OrbAds {
 // --- Interstitial ----------------------------------------------------------------------------
 
 void GoogleAdsManager::LoadInterstitialAd() {
+    if (LoadWaitsForAdOnScreen(FullScreenAdsUp::Kind::Interstitial, "An interstitial ad load")) {
+        return;
+    }
     const std::string& unit =
         IsLowMemoryDevice() ? UnitId(ads->LowInterstitialID) : UnitId(ads->InterstitialID);
     if (unit.empty()) {
@@ -30,6 +33,10 @@ void GoogleAdsManager::OnInterstitialLoaded(std::shared_ptr<AdMob::InterstitialA
         return;
     }
     Print("Interstitial ad loaded.");
+    if (_adsUp.Up(FullScreenAdsUp::Kind::Interstitial) && interstitialAd != ad) {
+        ad->Destroy();
+        return;
+    }
     interstitialAd = ad;
     Subscribe(
         interstitialAd, &GoogleAdsManager::interstitialAd,
@@ -44,6 +51,7 @@ bool GoogleAdsManager::isInterstitialLoaded() const {
 
 void GoogleAdsManager::ShowInterstitialAd() {
     if (isInterstitialLoaded()) {
+        _adsUp.Showing(FullScreenAdsUp::Kind::Interstitial);
         interstitialAd->Show();
     }
 }
@@ -56,6 +64,7 @@ void GoogleAdsManager::OnInterstitialOpened() {
 
 void GoogleAdsManager::OnInterstitialClosed() {
     Print("Interstitial ad closed.");
+    _adsUp.Ended(FullScreenAdsUp::Kind::Interstitial);
     AdsManager::Instance()->LoadAd();
     LogAdsEvent("ADMOB_Inter_End");
 }
@@ -70,6 +79,7 @@ void GoogleAdsManager::OnInterstitialClicked() {
 
 void GoogleAdsManager::OnInterstitialFailed(const AdError& error) {
     Print("Interstitial ad failed to show with error: " + error.Message);
+    _adsUp.Ended(FullScreenAdsUp::Kind::Interstitial);
     AdsManager::Instance()->LoadAd();
     LogAdsEvent("ADMOB_Inter_Error");
 }
@@ -83,6 +93,9 @@ void GoogleAdsManager::OnInterstitialPaid(const AdValue& value) {
 // Below the memory tier there are no rewarded ads from this network.
 void GoogleAdsManager::LoadRewardedAd() {
     if (IsLowMemoryDevice()) {
+        return;
+    }
+    if (LoadWaitsForAdOnScreen(FullScreenAdsUp::Kind::Rewarded, "A rewarded ad load")) {
         return;
     }
     rewardedAd.reset();
@@ -121,6 +134,7 @@ void GoogleAdsManager::ShowRewardedAd(RewardedCallback callback) {
     }
     rewardCallback = callback;
     if (rewardedAd && RewardedLoaded) {
+        _adsUp.Showing(FullScreenAdsUp::Kind::Rewarded);
         rewardedAd->Show(RewardTo(&GoogleAdsManager::OnRewardedEarned));
         return;
     }
@@ -145,6 +159,7 @@ void GoogleAdsManager::OnRewardedOpened() {
 
 void GoogleAdsManager::OnRewardedClosed() {
     Print("Rewarded ad closed.");
+    _adsUp.Ended(FullScreenAdsUp::Kind::Rewarded);
     RewardedLoaded = false;
     AdsManager::Instance()->LoadAd();
     LogAdsEvent("ADMOB_Rewarded_End");
@@ -160,6 +175,7 @@ void GoogleAdsManager::OnRewardedClicked() {
 
 void GoogleAdsManager::OnRewardedFailed(const AdError& error) {
     Print("Rewarded ad failed to show with error: " + error.Message);
+    _adsUp.Ended(FullScreenAdsUp::Kind::Rewarded);
     RewardedLoaded = false;
     if (rewardCallback) {
         rewardCallback(false);
@@ -176,6 +192,10 @@ void GoogleAdsManager::OnRewardedPaid(const AdValue& value) {
 
 void GoogleAdsManager::LoadRewardedInterstitialAd() {
     if (IsLowMemoryDevice()) {
+        return;
+    }
+    if (LoadWaitsForAdOnScreen(FullScreenAdsUp::Kind::RewardedInterstitial,
+                               "A rewarded interstitial ad load")) {
         return;
     }
     const std::string& unit = UnitId(ads->RewardedInterstitial);
@@ -218,6 +238,7 @@ void GoogleAdsManager::ShowRewardedInterstitialAd(RewardedCallback callback) {
     }
     rewardCallback = callback;
     if (rewardedInterstitialAd && RewardedInterstitialLoaded) {
+        _adsUp.Showing(FullScreenAdsUp::Kind::RewardedInterstitial);
         rewardedInterstitialAd->Show(RewardTo(&GoogleAdsManager::OnRewardedInterstitialEarned));
         return;
     }
@@ -243,6 +264,7 @@ void GoogleAdsManager::OnRewardedInterstitialOpened() {
 
 void GoogleAdsManager::OnRewardedInterstitialClosed() {
     Print("Rewarded intersitial ad closed.");
+    _adsUp.Ended(FullScreenAdsUp::Kind::RewardedInterstitial);
     RewardedInterstitialLoaded = false;
     AdsManager::Instance()->LoadAd();
     LogAdsEvent("ADMOB_Rewarded_End");
@@ -258,6 +280,7 @@ void GoogleAdsManager::OnRewardedInterstitialClicked() {
 
 void GoogleAdsManager::OnRewardedInterstitialFailed(const AdError& error) {
     Print("Rewarded intersitial ad failed to show with error: " + error.Message);
+    _adsUp.Ended(FullScreenAdsUp::Kind::RewardedInterstitial);
     RewardedInterstitialLoaded = false;
     if (rewardCallback) {
         rewardCallback(false);

@@ -1,9 +1,12 @@
 #include "ads/consent/GDPRManager.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "ads/facade/AdsManager.h"
 #include "engine/object/Messages.h"
+#include "engine/routine/Waits.h"
 #include "engine/runtime/Engine.h"
 #include "sdks/Sdks.h"
 
@@ -38,6 +41,7 @@ void GDPRManager::DeclareMessages(Engine::MessageTable& table) {
 void GDPRManager::ShowGDPR() {
     SetTimeScale(0);
     if (AdsManager::Instance()->Disable) {
+        _settled = true;
         SetTimeScale(1);
         AdsManager::Instance()->Init();
         return;
@@ -54,7 +58,13 @@ void GDPRManager::GatherConsent(Completion onComplete) {
     parameters.DebugSettings.TestDeviceHashedIds.clear();
 
     Completion chain = Chain(std::move(onComplete));
-    Sdk().Update(parameters, OnMainThread([this, chain](std::optional<Sdks::FormError> error) {
+    // The update's answer and its time-out race; the first one goes on, once.
+    auto answered = std::make_shared<bool>(false);
+    Sdk().Update(parameters,
+                 OnMainThread([this, chain, answered](std::optional<Sdks::FormError> error) {
+                     if (std::exchange(*answered, true)) {
+                         return;
+                     }
                      if (error) {
                          chain(error->Message);
                          return;
@@ -68,6 +78,20 @@ void GDPRManager::GatherConsent(Completion onComplete) {
                              chain(MessageOf(formError));
                          }));
                  }));
+    StartRoutine(UpdateTimeOut(chain, answered));
+}
+
+// Only the update is timed: a form is answered when the user has chosen, however long that is.
+Engine::Routine GDPRManager::UpdateTimeOut(Completion chain, std::shared_ptr<bool> answered) {
+    co_await Engine::WaitRealSeconds{UpdateTimeOutSeconds};
+    if (std::exchange(*answered, true)) {
+        co_return;
+    }
+    const std::string message = "The consent service did not answer within " +
+                                std::to_string(static_cast<int>(UpdateTimeOutSeconds)) + " s" +
+                                "; the ads start without its answer, as after an update error";
+    Engine::LogWarning("GDPRManager: " + message);
+    chain(message);
 }
 
 bool GDPRManager::CanRequestAds() const {
@@ -75,6 +99,7 @@ bool GDPRManager::CanRequestAds() const {
 }
 
 void GDPRManager::ShowPolicy() {
+    _settled = false;
     SetTimeScale(0);
     ShowPrivacyOptionsForm([this](std::optional<std::string> errorMessage) {
         OnCompleteFunction(std::move(errorMessage));
@@ -96,6 +121,7 @@ void GDPRManager::ResetConsentInformation() {
 }
 
 void GDPRManager::OnCompleteFunction(std::optional<std::string> /*errorMessage*/) {
+    _settled = true;
     SetTimeScale(1);
     AdsManager::Instance()->Init();
 }

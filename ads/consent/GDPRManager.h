@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "ads/contracts/InstanceSlot.h"
 #include "engine/object/Component.h"
+#include "engine/routine/Routine.h"
 #include "sdks/consent/ConsentSdk.h"
 
 namespace OrbAds {
@@ -28,6 +30,13 @@ public:
     // Updates the consent information and shows the form if required.
     void GatherConsent(Completion onComplete);
     bool CanRequestAds() const;
+    // The consent step has ended and no privacy options form is open. Until then no ad is
+    // requested and the game's time waits.
+    bool ConsentSettled() const { return _settled; }
+    // How long the consent service may take to answer an update before the step goes on without
+    // it, as after an update error: a phone on a poor network answers a small request well within
+    // it, and a player is not left on the first screen much longer than that.
+    static constexpr double UpdateTimeOutSeconds = 10;
     // Reopens the privacy options form with the same completion as the start.
     void ShowPolicy();
     void ShowPrivacyOptionsForm(Completion onComplete);
@@ -40,6 +49,8 @@ protected:
 
 private:
     void OnCompleteFunction(std::optional<std::string> errorMessage);
+    // Goes on as after an update error when the service has not answered in time.
+    Engine::Routine UpdateTimeOut(Completion chain, std::shared_ptr<bool> answered);
     void UpdateErrorPopup(const std::optional<std::string>& message);
     // The caller's completion (when there is one), then UpdateErrorPopup.
     Completion Chain(Completion onComplete);
@@ -49,6 +60,7 @@ private:
         std::function<void(std::optional<Sdks::FormError>)> handler);
 
     static inline InstanceSlot<GDPRManager> _Instance;
+    bool _settled = false;
 };
 
 }  // namespace OrbAds

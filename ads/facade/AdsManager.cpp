@@ -47,6 +47,12 @@ Engine::PlatformServices& Services() {
     return Engine::Runtime::Current().Services();
 }
 
+// Without a consent manager there is no consent step to wait for.
+bool ConsentSettled() {
+    const Engine::Ref<GDPRManager> consent = GDPRManager::Instance();
+    return !consent || consent->ConsentSettled();
+}
+
 void LogAdsEvent(const std::string& name) {
     OrbAnalytics::Instance()->LogEvent(name);
 }
@@ -139,6 +145,8 @@ Engine::Routine AdsManager::StartSequence() {
     Engine::DontDestroyOnLoad(GetGameObject());
     GetRam();
     Prefs().SetInt(EnableAdsKey, 0);
+    // Lists set in the editor may be shorter than their strings, which would fail every walk.
+    AssignOrder();
     _googleAdsManager = GoogleAdsManager::Instance();
     _maxAdsManager = MaxAdsManager::Instance();
     _levelPlayAdsManager = LevelPlayAdsManager::Instance();
@@ -335,18 +343,28 @@ void AdsManager::AppOpenAds() {
     if (Prefs().GetInt(EnableAdsKey) != 1) {
         return;
     }
+    // The impression is reported when the ad is on screen: a show may still fail.
     if (_googleAdsManager->IsAppOpenAdAvailable()) {
+        _owedAppOpenImpression.emplace(AdmobLetter, "ad_impression_ADMOB_AppOpen");
         _googleAdsManager->ShowAppOpenAd();
-        LogAdsEvent("ad_impression_ADMOB_AppOpen");
         return;
     }
     if (_maxAdsManager->IsAppOpenAdAvailable()) {
+        _owedAppOpenImpression.emplace(MaxLetter, "ad_impression_MAX_HAppOpen");
         _maxAdsManager->ShowAppOpenAd();
-        LogAdsEvent("ad_impression_MAX_HAppOpen");
         return;
     }
     _googleAdsManager->CanShowAppOpen = true;
     LogAdsEvent("AppOpen_Failed");
+}
+
+void AdsManager::AppOpenShown(char network) {
+    if (!_owedAppOpenImpression || _owedAppOpenImpression->first != network) {
+        return;
+    }
+    const std::string impression = std::move(_owedAppOpenImpression->second);
+    _owedAppOpenImpression.reset();
+    LogAdsEvent(impression);
 }
 
 void AdsManager::ShowBanner() {
@@ -395,6 +413,9 @@ bool AdsManager::NoAdsPurchased() const {
 }
 
 void AdsManager::LoadAd() {
+    if (!ConsentSettled()) {
+        return;
+    }
     if (_co.IsRunning()) {
         _co.Stop();
     }
@@ -407,6 +428,10 @@ void AdsManager::LoadAd() {
 Engine::Routine AdsManager::LoadingAds() {
     ClearMemory();
     co_await Engine::WaitRealSeconds{1};
+    // The close of the ad on screen, or the consent step's completion, starts the next pass.
+    if (PreloadMustWait()) {
+        co_return;
+    }
 
     // Rewarded ads are preloaded even when ads are removed; interstitials and app-open ads not.
     const bool adsRemoved = NoAdsPurchased();
@@ -444,6 +469,11 @@ Engine::Routine AdsManager::LoadingAds() {
     if (!_maxAdsManager->IsAppOpenAdAvailable() && !adsRemoved) {
         _maxAdsManager->LoadAppOpenAd();
     }
+}
+
+bool AdsManager::PreloadMustWait() const {
+    return !ConsentSettled() || _googleAdsManager->FullScreenAdUp() ||
+           _levelPlayAdsManager->FullScreenAdUp() || _maxAdsManager->FullScreenAdUp();
 }
 
 void AdsManager::ClearMemory() {

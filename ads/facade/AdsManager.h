@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/contracts/Callbacks.h"
@@ -72,8 +74,12 @@ public:
 
     void RemoveAds();
     bool NoAdsPurchased() const;
-    // Restarts the preload pass and sets the time scale to 1.
+    // Restarts the preload pass and sets the time scale to 1; until consent is settled it does
+    // neither (the consent step's completion initialises the networks, which reloads).
     void LoadAd();
+    // A network's app-open ad is on screen: the impression the facade owes for its show request
+    // of that network ('A' or 'M') is reported now, and only now.
+    void AppOpenShown(char network);
     // A full garbage collection, then the release of assets nothing references.
     void ClearMemory();
 
@@ -102,11 +108,15 @@ private:
     void BannerAds();
     void NativeBannerAds();
     Engine::Routine LoadingAds();
+    // No loads while consent is open or while a full-screen ad is up: a reload would drop it.
+    bool PreloadMustWait() const;
     Engine::Routine ShowBannerAfterRemoval();
     void OpenStorePage(const char* operation);
 
     static inline InstanceSlot<AdsManager> _Instance;
     bool _showAdToggle = true;
+    // The network letter and the impression event of the last app-open show request.
+    std::optional<std::pair<char, std::string>> _owedAppOpenImpression;
     Engine::RoutineHandle _co;
     Engine::Ref<GoogleAdsManager> _googleAdsManager;
     Engine::Ref<MaxAdsManager> _maxAdsManager;

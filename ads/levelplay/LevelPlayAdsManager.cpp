@@ -196,6 +196,7 @@ bool LevelPlayAdsManager::isRewardedLoaded() const {
 
 void LevelPlayAdsManager::ShowInterstitialAd() {
     if (isInterstitialLoaded()) {
+        _adsUp.Showing(FullScreenAdsUp::Kind::Interstitial);
         Sdk().ShowInterstitial();
     }
 }
@@ -205,6 +206,7 @@ void LevelPlayAdsManager::ShowRewardedAd(RewardedCallback callback) {
         return;
     }
     rewardCallback = std::move(callback);
+    _adsUp.Showing(FullScreenAdsUp::Kind::Rewarded);
     Sdk().ShowRewardedVideo();
 }
 
@@ -327,12 +329,14 @@ void LevelPlayAdsManager::InterstitialOnAdClickedEvent(AdInfo /*adInfo*/) {
 void LevelPlayAdsManager::InterstitialOnAdShowSucceededEvent(AdInfo /*adInfo*/) {}
 
 void LevelPlayAdsManager::InterstitialOnAdShowFailedEvent(Error error, AdInfo /*adInfo*/) {
+    _adsUp.Ended(FullScreenAdsUp::Kind::Interstitial);
     Print(FailureText("I got InterstitialAdShowFailedEvent", "code :  ", error));
     AdsManager::Instance()->LoadAd();
     LogAdsEvent("IS_Inter_Error");
 }
 
 void LevelPlayAdsManager::InterstitialOnAdClosedEvent(AdInfo /*adInfo*/) {
+    _adsUp.Ended(FullScreenAdsUp::Kind::Interstitial);
     AdsManager::Instance()->LoadAd();
     LogAdsEvent("IS_Inter_End");
 }
@@ -346,11 +350,13 @@ void LevelPlayAdsManager::RewardedVideoOnAdOpenedEvent(AdInfo /*adInfo*/) {
 }
 
 void LevelPlayAdsManager::RewardedVideoOnAdClosedEvent(AdInfo /*adInfo*/) {
+    _adsUp.Ended(FullScreenAdsUp::Kind::Rewarded);
     AdsManager::Instance()->LoadAd();
     LogAdsEvent("IS_Rewarded_End");
 }
 
 void LevelPlayAdsManager::RewardedVideoOnAdShowFailedEvent(Error /*error*/, AdInfo /*adInfo*/) {
+    _adsUp.Ended(FullScreenAdsUp::Kind::Rewarded);
     AdsManager::Instance()->LoadAd();
     if (rewardCallback) {
         rewardCallback(false);

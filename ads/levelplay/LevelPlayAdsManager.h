@@ -7,6 +7,7 @@
 
 #include "ads/config/AdsConfigAndroid.h"
 #include "ads/contracts/Callbacks.h"
+#include "ads/contracts/FullScreenAdsUp.h"
 #include "ads/contracts/InstanceSlot.h"
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"
@@ -47,6 +48,8 @@ public:
     // True only when the matching show will present an ad.
     virtual bool isInterstitialLoaded() const;
     virtual bool isRewardedLoaded() const;
+    // A full-screen ad of this network was asked to show and has not closed or failed yet.
+    bool FullScreenAdUp() const { return _adsUp.Any(); }
     virtual void ShowInterstitialAd();
     // Shows when ready; otherwise the callback is neither kept nor called.
     virtual void ShowRewardedAd(RewardedCallback callback);
@@ -143,6 +146,7 @@ private:
                                        Sdks::LevelPlay::AdInfo adInfo);
 
     static inline InstanceSlot<LevelPlayAdsManager> _Instance;
+    FullScreenAdsUp _adsUp;
 };
 
 }  // namespace OrbAds

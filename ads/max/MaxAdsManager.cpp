@@ -225,6 +225,7 @@ void MaxAdsManager::ShowAppOpenAd() {
     if (AppOpenAdUnitId.empty() || !IsAppOpenAdAvailable()) {
         return;
     }
+    _adsUp.Showing(FullScreenAdsUp::Kind::AppOpen);
     Sdk().ShowAppOpenAd(AppOpenAdUnitId);
 }
 
@@ -253,6 +254,7 @@ void MaxAdsManager::ShowInterstitialAd() {
     if (adUnitId.empty() || !isInterstitialLoaded()) {
         return;
     }
+    _adsUp.Showing(FullScreenAdsUp::Kind::Interstitial);
     Sdk().ShowInterstitial(adUnitId);
 }
 
@@ -283,6 +285,7 @@ void MaxAdsManager::ShowRewardedAd(RewardedCallback callback) {
     if (RewardedadUnitId.empty() || !isRewardedLoaded()) {
         return;
     }
+    _adsUp.Showing(FullScreenAdsUp::Kind::Rewarded);
     Sdk().ShowRewardedAd(RewardedadUnitId);
 }
 
@@ -416,11 +419,13 @@ void MaxAdsManager::OnAppOpenLoadFailedEvent(const std::string&, const ErrorInfo
 
 void MaxAdsManager::OnAppOpenDisplayedEvent(const std::string&, const AdInfo&) {
     ClearAppOpenPermission();
+    AdsManager::Instance()->AppOpenShown('M');
     LogAdsEvent("MAX_AppOpen_Shown");
 }
 
 void MaxAdsManager::OnAppOpenAdFailedToDisplayEvent(const std::string&, const ErrorInfo&,
                                                     const AdInfo&) {
+    _adsUp.Ended(FullScreenAdsUp::Kind::AppOpen);
     ReloadAds();
     LogAdsEvent("MAX_AppOpen_Error");
 }
@@ -428,6 +433,7 @@ void MaxAdsManager::OnAppOpenAdFailedToDisplayEvent(const std::string&, const Er
 void MaxAdsManager::OnAppOpenClickedEvent(const std::string&, const AdInfo&) {}
 
 void MaxAdsManager::OnAppOpenHiddenEvent(const std::string&, const AdInfo&) {
+    _adsUp.Ended(FullScreenAdsUp::Kind::AppOpen);
     ReloadAds();
     LogAdsEvent("MAX_AppOpen_End");
 }
@@ -449,6 +455,7 @@ void MaxAdsManager::OnInterstitialDisplayedEvent(const std::string&, const AdInf
 
 void MaxAdsManager::OnInterstitialAdFailedToDisplayEvent(const std::string&, const ErrorInfo&,
                                                          const AdInfo&) {
+    _adsUp.Ended(FullScreenAdsUp::Kind::Interstitial);
     ReloadAds();
     LogAdsEvent("MAX_Inter_Error");
 }
@@ -456,6 +463,7 @@ void MaxAdsManager::OnInterstitialAdFailedToDisplayEvent(const std::string&, con
 void MaxAdsManager::OnInterstitialClickedEvent(const std::string&, const AdInfo&) {}
 
 void MaxAdsManager::OnInterstitialHiddenEvent(const std::string&, const AdInfo&) {
+    _adsUp.Ended(FullScreenAdsUp::Kind::Interstitial);
     ReloadAds();
     LogAdsEvent("MAX_Inter_End");
 }
@@ -477,6 +485,7 @@ void MaxAdsManager::OnRewardedAdDisplayedEvent(const std::string&, const AdInfo&
 
 void MaxAdsManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const ErrorInfo&,
                                                      const AdInfo&) {
+    _adsUp.Ended(FullScreenAdsUp::Kind::Rewarded);
     ReloadAds();
     if (rewardCallback) {
         rewardCallback(false);
@@ -487,6 +496,7 @@ void MaxAdsManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const E
 void MaxAdsManager::OnRewardedAdClickedEvent(const std::string&, const AdInfo&) {}
 
 void MaxAdsManager::OnRewardedAdHiddenEvent(const std::string&, const AdInfo&) {
+    _adsUp.Ended(FullScreenAdsUp::Kind::Rewarded);
     ReloadAds();
     LogAdsEvent("MAX_Rewarded_End");
 }

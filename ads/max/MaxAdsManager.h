@@ -6,6 +6,7 @@
 
 #include "ads/config/AdsConfigAndroid.h"
 #include "ads/contracts/Callbacks.h"
+#include "ads/contracts/FullScreenAdsUp.h"
 #include "ads/contracts/InstanceSlot.h"
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"
@@ -65,6 +66,8 @@ public:
     // interstitial and rewarded.
     virtual bool isInterstitialLoaded() const;
     virtual bool isRewardedLoaded() const;
+    // A full-screen ad of this network was asked to show and has not been hidden or failed yet.
+    bool FullScreenAdUp() const { return _adsUp.Any(); }
     virtual bool IsAppOpenAdAvailable() const;
     virtual void ShowInterstitialAd();
     virtual void ShowRewardedAd(RewardedCallback callback);
@@ -199,6 +202,7 @@ private:
     Engine::Routine OnNativeFailed();
 
     static inline InstanceSlot<MaxAdsManager> _Instance;
+    FullScreenAdsUp _adsUp;
 };
 
 }  // namespace OrbAds

@@ -46,18 +46,6 @@ TEST_F(GoogleAdsHandOffTest, AnswersOfAnAdLetGoMeanwhileDoNothing) {
          },
          {"test-BannerID"},
          {}},
-        {"an interstitial's close after the next load destroyed it",
-         [this](AdmobTree& t) {
-             t.Admob->ShowInterstitialAd();
-             Driver().Step();
-             JustBeforeTheAnswer(0, [this, &t] {
-                 Kept.push_back(t.Admob->interstitialAd);
-                 t.Admob->LoadInterstitialAd();
-             });
-             Stage().CloseTop();
-         },
-         {},
-         {"ADMOB_Inter_Shown"}},
     };
     for (const Case& c : cases) {
         Restart();
@@ -69,6 +57,70 @@ TEST_F(GoogleAdsHandOffTest, AnswersOfAnAdLetGoMeanwhileDoNothing) {
         EXPECT_EQ(Events(), c.Events) << c.Name;
         // Nobody restarted the preload pass.
         EXPECT_THAT(TakeNetworkCalls(), IsEmpty()) << c.Name;
+    }
+}
+
+// However a reload comes while a full-screen ad is up (the preload pass, a new ad-id document, a
+// network's initialisation, a direct load), the ad on screen stays the adapter's until it has
+// closed: its close is reported, and only then is its kind loaded again.
+TEST_F(GoogleAdsHandOffTest, AnAdOnScreenOutlivesEveryReloadUntilItCloses) {
+    struct Case {
+        const char* Kind;
+        std::function<void(AdmobTree&)> Show;
+        std::function<void(AdmobTree&)> Load;
+        // After the show.
+        std::vector<std::string> Events;
+    };
+    const std::vector<Case> cases = {
+        {"interstitial",
+         [](AdmobTree& t) { t.Admob->ShowInterstitialAd(); },
+         [](AdmobTree& t) { t.Admob->LoadInterstitialAd(); },
+         {"ADMOB_Inter_End"}},
+        {"appOpen",
+         [](AdmobTree& t) { t.Admob->ShowAppOpenAd(); },
+         [](AdmobTree& t) { t.Admob->LoadAppOpenAd(); },
+         {"ADMOB_AppOpen_End"}},
+        {"rewarded",
+         [](AdmobTree& t) { t.Admob->ShowRewardedAd({}); },
+         [](AdmobTree& t) { t.Admob->LoadRewardedAd(); },
+         {"ADMOB_Rewarded_End"}},
+        {"rewardedInterstitial",
+         [](AdmobTree& t) { t.Admob->ShowRewardedInterstitialAd({}); },
+         [](AdmobTree& t) { t.Admob->LoadRewardedInterstitialAd(); },
+         {"ADMOB_Rewarded_End"}},
+    };
+    const auto recordsOf = [this](const std::string& kind) {
+        std::vector<std::string> records;
+        for (const std::string& record : AdmobRecords()) {
+            if (record.rfind(kind + ".", 0) == 0 && record.find("Show") == std::string::npos &&
+                record.find("OnAd") == std::string::npos) {
+                records.push_back(record.substr(0, record.find(' ')));
+            }
+        }
+        return records;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        Restart();
+        AdmobTree tree = StartAdmob();
+        c.Show(tree);
+        Driver().Step();
+        ASSERT_TRUE(tree.Admob->FullScreenAdUp());
+        Forget();
+
+        c.Load(tree);
+        tree.Facade->LoadAd();
+        Driver().Advance(3);
+        EXPECT_THAT(recordsOf(c.Kind), IsEmpty()) << "nothing of its kind destroyed or loaded";
+        EXPECT_FALSE(tree.Admob->CanShowAppOpen) << "no app-open ad over it";
+
+        ASSERT_TRUE(Stage().CloseTop());
+        Driver().Advance(1.5);
+        EXPECT_FALSE(tree.Admob->FullScreenAdUp());
+        EXPECT_EQ(Events(), c.Events);
+        EXPECT_THAT(recordsOf(c.Kind),
+                    testing::Contains(testing::StartsWith(c.Kind + std::string(".Load"))));
+        EXPECT_TRUE(tree.Admob->CanShowAppOpen);
     }
 }
 

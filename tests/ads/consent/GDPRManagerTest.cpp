@@ -107,19 +107,50 @@ TEST_F(GDPRManagerTest, EveryOutcomeWithoutAFormResumesTimeAndStartsTheNetworksO
 
 TEST_F(GDPRManagerTest, TheConsentFormHoldsTheGameUntilTheUserAnswers) {
     UseProfile(R"({"consent": {"geography": "EEA"}})");
-    StartUpToConsent();
-    Driver().Advance(5);
+    AdsTree tree = StartUpToConsent();
+    // The user may take longer than the service's time-out: only the service is timed.
+    Driver().Advance(OrbAds::GDPRManager::UpdateTimeOutSeconds + 5);
 
     ASSERT_NE(OpenForm(), nullptr);
     EXPECT_EQ(TimeScale(), 0);
     EXPECT_EQ(Inits(), 0);
     EXPECT_EQ(Runtime().GetPrefs().GetInt("EnableAds"), 0);
+    // A reload meanwhile (a new ad-id document, say) neither resumes the game behind the form
+    // nor asks for an ad.
+    tree.Facade->LoadAd();
+    Driver().Advance(2);
+    EXPECT_EQ(TimeScale(), 0);
+    EXPECT_TRUE(TakeNetworkCalls().empty());
 
     Answer(ConsentButton);
     EXPECT_EQ(TimeScale(), 1);
     EXPECT_EQ(Inits(), 1);
     Driver().Advance(4.2);
     EXPECT_EQ(Runtime().GetPrefs().GetInt("EnableAds"), 1);
+}
+
+TEST_F(GDPRManagerTest, AServiceThatDoesNotAnswerInTimeIsTakenAsAnUpdateError) {
+    const double late = OrbAds::GDPRManager::UpdateTimeOutSeconds + 3;
+    UseProfile(
+        ("{\"consent\": {\"geography\": \"EEA\", \"updateLatency\": " + std::to_string(late) + "}}")
+            .c_str());
+    Restart();
+    TakeNetworkCalls();
+    StartUpToConsent();
+    Driver().Advance(OrbAds::GDPRManager::UpdateTimeOutSeconds - 0.5);
+    EXPECT_EQ(TimeScale(), 0);
+    EXPECT_EQ(Inits(), 0);
+
+    Driver().Advance(1);
+    EXPECT_EQ(TimeScale(), 1);
+    EXPECT_EQ(Inits(), 1);
+    EXPECT_EQ(Driver().Log().Count(Engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(Driver().Log().Contains(Engine::LogLevel::Warning,
+                                        "The consent service did not answer within 10 s"));
+    // Its late answer changes nothing: no form, no second start of the networks.
+    Driver().Advance(5);
+    EXPECT_FALSE(AnyFormShown());
+    EXPECT_EQ(Inits(), 0);
 }
 
 TEST_F(GDPRManagerTest, ConsentGivenInAnEarlierRunIsNotAskedAgain) {

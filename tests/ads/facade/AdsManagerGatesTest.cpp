@@ -135,11 +135,13 @@ TEST_F(AdsManagerGatesTest, AppOpenGoesToAdmobThenMax) {
         bool MaxReady;
         Calls Expected;
         Calls Events;
+        // The network whose ad comes on screen; its impression is reported only then.
+        char Shown;
     };
     const Case cases[] = {
-        {true, true, {"admob.ShowAppOpenAd"}, {"ad_impression_ADMOB_AppOpen"}},
-        {false, true, {"max.ShowAppOpenAd"}, {"ad_impression_MAX_HAppOpen"}},
-        {false, false, {}, {"AppOpen_Failed"}},
+        {true, true, {"admob.ShowAppOpenAd"}, {"ad_impression_ADMOB_AppOpen"}, 'A'},
+        {false, true, {"max.ShowAppOpenAd"}, {"ad_impression_MAX_HAppOpen"}, 'M'},
+        {false, false, {}, {"AppOpen_Failed"}, '\0'},
     };
     AdsTree tree = StartAds();
     // LevelPlay has no app-open ads, and the order strings do not apply.
@@ -155,6 +157,14 @@ TEST_F(AdsManagerGatesTest, AppOpenGoesToAdmobThenMax) {
         tree.Facade->ShowAppOpenAd();
 
         EXPECT_EQ(TakeNetworkCalls(), c.Expected);
+        if (c.Shown != '\0') {
+            // A show that may still fail owes its impression; the other network's ad does not
+            // take it, and it is reported once.
+            EXPECT_EQ(TakeEvents(), Calls{});
+            tree.Facade->AppOpenShown(c.Shown == 'A' ? 'M' : 'A');
+            tree.Facade->AppOpenShown(c.Shown);
+            tree.Facade->AppOpenShown(c.Shown);
+        }
         EXPECT_EQ(TakeEvents(), c.Events);
     }
     // Finding no ad re-allows app-open ads, but loads nothing at once.

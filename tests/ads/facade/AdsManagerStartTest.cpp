@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/consent/GDPRManager.h"
 #include "engine/content/Template.h"
 #include "engine/device/PlatformServices.h"
 #include "engine/object/Messages.h"
@@ -40,9 +41,9 @@ TEST_F(AdsManagerStartTest, StepsAfterConsentWaitUntilConsentHasSettled) {
 
     Driver().Advance(1.1);
     ASSERT_TRUE(Consent->Asked());
-    // Consent holds the game's time: no banner, no app-open ad, however long it takes, and an
-    // app-open request finds "EnableAds" still 0.
-    Driver().Advance(20);
+    // Consent holds the game's time: no banner, no app-open ad while the service takes its time
+    // (short of its time-out), and an app-open request finds "EnableAds" still 0.
+    Driver().Advance(OrbAds::GDPRManager::UpdateTimeOutSeconds - 1);
     EXPECT_EQ(TimeScale(), 0.0f);
     tree.Facade->ShowAppOpenAd();
     EXPECT_EQ(TakeNetworkCalls(), Calls{});
@@ -60,6 +61,9 @@ TEST_F(AdsManagerStartTest, StepsAfterConsentWaitUntilConsentHasSettled) {
     EXPECT_NEAR(SecondsUntil([this] { return Prefs().GetInt("EnableAds") == 1; }), 1.0, 0.05);
     EXPECT_NEAR(SecondsUntilCalled("admob.LoadAppOpenAd"), 3.0, 0.05);
     EXPECT_NEAR(SecondsUntilCalled("admob.ShowAppOpenAd"), 2.0, 0.05);
+    // Its impression once it is on screen.
+    EXPECT_EQ(CountOf(Events(), "ad_impression_ADMOB_AppOpen"), 0);
+    tree.Facade->AppOpenShown('A');
     EXPECT_EQ(CountOf(Events(), "ad_impression_ADMOB_AppOpen"), 1);
     Driver().Advance(10);
     EXPECT_EQ(TakeNetworkCalls(), Calls{});

@@ -472,10 +472,17 @@ TEST_F(LevelPlayAdsManagerTest, InitRunsItsStepsInOrderAndTheInitialisedSdkReloa
     EXPECT_TRUE(Driver().Log().Contains(Engine::LogLevel::Info, "app key set"));
     EXPECT_TRUE(Traced("Init")[0].Fields.value("appKeySet", false));
 
-    // Initialised: the pause option once more, then the facade's LoadAd, which sets the time
-    // scale to 1 and, a second later, loads LevelPlay's ads.
-    EXPECT_NEAR(SecondsUntil([this] { return TimeScale() == 1.0f; }), 0.3, 0.02);
+    // Initialised: the pause option once more, then the facade's LoadAd, which waits while
+    // consent is open: the game stays paused behind the form and no ad is asked for.
+    Driver().Advance(0.35);
     EXPECT_EQ(Traced("SetPauseGame").size(), 2u);
+    Driver().Advance(1.1);
+    EXPECT_EQ(TimeScale(), 0.0f);
+    EXPECT_EQ(Sandbox().LoadRequests(AdKind::Interstitial), 0u);
+    // Once consent has settled, the time scale is 1 and, a second later, LevelPlay's ads load.
+    Consent->Answer();
+    Driver().StepFrames(2);
+    EXPECT_EQ(TimeScale(), 1.0f);
     Driver().Advance(1.1);
     EXPECT_EQ(Sandbox().LoadRequests(AdKind::Interstitial), 1u);
     EXPECT_EQ(Sandbox().LoadRequests(AdKind::Rewarded), 1u);

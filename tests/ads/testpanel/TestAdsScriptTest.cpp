@@ -92,7 +92,7 @@ TEST_F(TestAdsScriptTest, EachButtonForwardsItsOneCallWhenTheNetworksHaveAds) {
             {"ShowRewardedAds",
              {"ad admob.rewardedInterstitial.Show"},
              {"ad admob.rewardedInterstitial.OnUserEarnedReward", RewardGranted}},
-            {"ShowAppOpen", {"ad admob.appOpen.Show", "event ad_impression_ADMOB_AppOpen"}},
+            {"ShowAppOpen", {"ad admob.appOpen.Show"}, {"event ad_impression_ADMOB_AppOpen"}},
             {"RemoveAds",
              {"prefs RemoveAds=1", "ad admob.banner.Destroy", "ad max.banner.DestroyBanner",
               "ad levelplay.banner.DestroyBanner"}},
