@@ -220,6 +220,22 @@ TEST_F(AdsManagerWalkTest, AListShorterThanItsStringFailsAfterAppOpenWasBlocked)
         Driver().Log().Contains(Engine::LogLevel::Error, "AdsManager.ShowRewardedAds failed"));
 }
 
+TEST_F(AdsManagerWalkTest, ListsSetShorterThanTheirStringsAreRebuiltAtStart) {
+    AdsTree tree = StartAds([](AdsTree& t) {
+        t.Facade->interstitialOrder = {OrbAds::AdsOrder('A', 1)};
+        t.Facade->rewardedOrder = {};
+    });
+    EXPECT_EQ(tree.Facade->interstitialOrder.size(), 3u);
+    tree.Admob->Script.InterstitialReady = true;
+    tree.Max->Script.RewardedReady = true;
+
+    tree.Facade->ShowAds();
+    tree.Facade->ShowRewardedAds();
+
+    EXPECT_EQ(TakeNetworkCalls(), (Calls{"admob.ShowInterstitialAd", "max.ShowRewardedAd"}));
+    EXPECT_FALSE(Driver().Log().Contains(Engine::LogLevel::Error, "AdsManager"));
+}
+
 TEST_F(AdsManagerWalkTest, ErrorsOfTheShowFlowsAreLoggedAndGoNoFurther) {
     struct Case {
         const char* Operation;
