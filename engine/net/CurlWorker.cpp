@@ -2,7 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <new>
+
+#include "engine/core/Text.h"
 
 namespace Engine {
 
@@ -28,20 +34,88 @@ constexpr const char* AllowedProtocols = "http,https";
 struct CurlWorker::Transfer {
     uint64_t Id = 0;
     std::string Url;
+    HttpRequestOptions Options;
     std::string Body;
+    // What the headers of the answer being read say of its body; -1 when they give no length.
+    int64_t DeclaredLength = -1;
+    bool Encoded = false;
+    int Status = 0;
+    // The body passed Options.MaxBodyBytes, or its length said it would, and the transfer
+    // was aborted.
+    bool TooLarge = false;
     char ErrorText[CURL_ERROR_SIZE] = {};
 };
 
 namespace {
 
+// Returning less than it was given makes curl abort the transfer with a write error, so a
+// body over its cap costs no more memory than the cap.
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-    auto& body = *static_cast<std::string*>(user);
-    try {
-        body.append(data, size * count);
-    } catch (const std::bad_alloc&) {
-        return 0;  // curl ends the transfer with a write error
+    auto& transfer = *static_cast<CurlWorker::Transfer*>(user);
+    const size_t bytes = size * count;
+    const size_t cap = transfer.Options.MaxBodyBytes;
+    if (cap > 0 && bytes > cap - transfer.Body.size()) {
+        transfer.TooLarge = true;
+        return 0;
     }
-    return size * count;
+    try {
+        transfer.Body.append(data, bytes);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return bytes;
+}
+
+bool IsHeader(std::string_view line, std::string_view name) {
+    if (line.size() <= name.size() || line[name.size()] != ':') {
+        return false;
+    }
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view HeaderValue(std::string_view line) {
+    return Trim(line.substr(line.find(':') + 1));
+}
+
+// A Content-Length's bytes; -1 when it is not a plain decimal number.
+int64_t Length(std::string_view value) {
+    int64_t length = -1;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+    return error == std::errc() && end == value.data() + value.size() ? length : -1;
+}
+
+// An answer whose Content-Length is over the cap ends before its body, unless the body is
+// encoded: then only its decoded bytes, counted as they arrive, tell. Each answer of a redirect
+// chain starts afresh, and a redirect's own body is never read.
+size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<CurlWorker::Transfer*>(user);
+    const size_t bytes = size * count;
+    const std::string_view line = Trim(std::string_view(data, bytes));
+    if (line.starts_with("HTTP/")) {
+        const size_t space = line.find(' ');
+        transfer.Status =
+            space == std::string_view::npos ? 0 : ParseInt32(line.substr(space + 1, 3)).value_or(0);
+        transfer.DeclaredLength = -1;
+        transfer.Encoded = false;
+    } else if (IsHeader(line, "content-length")) {
+        transfer.DeclaredLength = Length(HeaderValue(line));
+    } else if (IsHeader(line, "content-encoding")) {
+        transfer.Encoded = HeaderValue(line) != "identity";
+    } else if (line.empty()) {
+        const size_t cap = transfer.Options.MaxBodyBytes;
+        const bool redirect = transfer.Status >= 300 && transfer.Status < 400;
+        if (cap > 0 && !redirect && !transfer.Encoded &&
+            transfer.DeclaredLength > static_cast<int64_t>(cap)) {
+            transfer.TooLarge = true;
+            return 0;
+        }
+    }
+    return bytes;
 }
 
 HttpOutcome OutcomeOfFailure(CURLcode code) {
@@ -62,6 +136,33 @@ std::string FailureText(const std::string& url, CURLcode code, const char* detai
         text += " (only http and https addresses are allowed)";
     }
     return text;
+}
+
+std::string TooLargeText(const std::string& url, int64_t declaredLength, size_t cap) {
+    std::string text = "Cannot GET " + url + ": the body";
+    if (declaredLength > 0) {
+        text += " of " + std::to_string(declaredLength) + " bytes";
+    }
+    return text + " is larger than the " + std::to_string(cap) + " bytes allowed";
+}
+
+std::string StalledText(const std::string& url, std::chrono::seconds limit) {
+    return "Cannot GET " + url + ": the transfer stalled, nothing arrived for " +
+           std::to_string(limit.count()) + " s";
+}
+
+// What a failed transfer says: its address and, for a body over its cap or a stall, why.
+std::string ErrorText(const CurlWorker::Transfer& transfer, CURLcode code, bool connected) {
+    if (transfer.TooLarge) {
+        // An encoded body's length is not the size that counts.
+        return TooLargeText(transfer.Url, transfer.Encoded ? -1 : transfer.DeclaredLength,
+                            transfer.Options.MaxBodyBytes);
+    }
+    // Once connected, only the stall limit times a transfer out.
+    if (code == CURLE_OPERATION_TIMEDOUT && connected) {
+        return StalledText(transfer.Url, *transfer.Options.StallLimit);
+    }
+    return FailureText(transfer.Url, code, transfer.ErrorText);
 }
 
 }  // namespace
@@ -86,10 +187,10 @@ CurlWorker::~CurlWorker() {
     }
 }
 
-void CurlWorker::Start(uint64_t id, std::string url) {
+void CurlWorker::Start(uint64_t id, std::string url, HttpRequestOptions options) {
     {
         std::lock_guard lock(_mutex);
-        _incoming.push_back({id, std::move(url)});
+        _incoming.push_back({id, std::move(url), options});
     }
     Wake();
 }
@@ -143,6 +244,7 @@ void CurlWorker::Begin(Pending pending) {
     auto transfer = std::make_unique<Transfer>();
     transfer->Id = pending.Id;
     transfer->Url = std::move(pending.Url);
+    transfer->Options = pending.Options;
     curl_easy_setopt(easy, CURLOPT_URL, transfer->Url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, AllowedProtocols);
@@ -153,8 +255,14 @@ void CurlWorker::Begin(Pending pending) {
     curl_easy_setopt(easy, CURLOPT_USERAGENT, _userAgent.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // signals would reach another thread
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->Body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->ErrorText);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReadHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    // Less than a byte a second over the whole limit: the transfer has stalled.
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
+                     static_cast<long>(transfer->Options.StallLimit->count()));
     if (curl_multi_add_handle(Multi(_multi), easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
         _finished(transfer->Id, HttpResult::Failure(HttpOutcome::ConnectionError,
@@ -184,6 +292,8 @@ void CurlWorker::End(void* handle, int resultCode) {
     _active.erase(found);
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t connectTime = 0;
+    curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime);
     curl_multi_remove_handle(Multi(_multi), easy);
     curl_easy_cleanup(easy);
 
@@ -194,7 +304,7 @@ void CurlWorker::End(void* handle, int resultCode) {
                                           std::move(transfer->Body));
     } else {
         result = HttpResult::Failure(OutcomeOfFailure(code),
-                                     FailureText(transfer->Url, code, transfer->ErrorText));
+                                     ErrorText(*transfer, code, connectTime > 0));
         result.ResponseCode = static_cast<int32_t>(status);
     }
     _finished(transfer->Id, std::move(result));

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/net/HttpRequestOptions.h"
 #include "engine/net/HttpResult.h"
 
 namespace Engine {
@@ -26,16 +27,20 @@ public:
     // Abandons the transfers in flight and joins the thread.
     ~CurlWorker();
 
-    // Thread-safe; the transfer starts on the worker's next turn.
-    void Start(uint64_t id, std::string url);
+    // Thread-safe; the transfer starts on the worker's next turn. The options' stall limit
+    // must be set.
+    void Start(uint64_t id, std::string url, HttpRequestOptions options);
 
     static constexpr long MaxRedirects = 10;
 
-private:
+    // One transfer in flight, defined beside libcurl.
     struct Transfer;
+
+private:
     struct Pending {
         uint64_t Id;
         std::string Url;
+        HttpRequestOptions Options;
     };
 
     void Run();

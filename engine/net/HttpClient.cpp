@@ -1,5 +1,6 @@
 #include "engine/net/HttpClient.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/device/Device.h"
@@ -41,7 +42,7 @@ HttpClient::~HttpClient() {
     }
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
+std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, HttpRequestOptions options) {
     std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url)));
     Trace& trace = _runtime.GetTrace();
     if (trace.HasSinks()) {
@@ -56,15 +57,22 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
                HttpResult::Failure(HttpOutcome::ConnectionError,
                                    "Cannot GET " + request->Url() + ": the device is offline"));
     } else {
-        Send(request);
+        Send(request, options);
     }
     return request;
 }
 
-void HttpClient::Send(const std::shared_ptr<HttpRequest>& request) {
+void HttpClient::SetStallLimit(std::chrono::seconds limit) {
+    _stallLimit = std::max(limit, std::chrono::seconds(1));
+}
+
+void HttpClient::Send(const std::shared_ptr<HttpRequest>& request, HttpRequestOptions options) {
+    // libcurl counts the stall in whole seconds, and 0 would turn the check off.
+    options.StallLimit =
+        std::max(options.StallLimit.value_or(_stallLimit), std::chrono::seconds(1));
     uint64_t id = _nextId++;
     _inFlight.emplace(id, request);
-    Worker().Start(id, request->Url());
+    Worker().Start(id, request->Url(), options);
 }
 
 CurlWorker& HttpClient::Worker() {

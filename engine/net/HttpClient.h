@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "engine/net/HttpRequest.h"
+#include "engine/net/HttpRequestOptions.h"
 
 namespace Engine {
 
@@ -21,7 +23,9 @@ class Runtime;
 // - Redirects are followed, up to CurlWorker::MaxRedirects.
 // - Only http and https addresses are fetched, redirects included: an address taken from a
 //   downloaded document can never read a local file or speak another protocol.
-// - No time-out beyond libcurl's connect defaults.
+// - A transfer that receives nothing for its stall limit is given up; there is no other
+//   time-out beyond libcurl's connect defaults, so a slow but moving download still arrives.
+// - A request may cap its body's size; a body over the cap is aborted as it streams.
 // - While the device is offline a new request fails at once as a connection error, without
 //   touching the network.
 // - Every request is traced as "http" with phase "start" and, when it ends, phase "end" with
@@ -35,13 +39,22 @@ public:
     // errors without running their completion actions; nothing completes after this.
     ~HttpClient();
 
-    std::shared_ptr<HttpRequest> Get(std::string url);
+    // Thirty seconds without a byte: a phone on a weak or changing network (a handover, a
+    // tunnel) can fall silent for several seconds and recover, but one silent for half a
+    // minute has almost always lost the connection, and whatever waits on it should go on.
+    static constexpr std::chrono::seconds DefaultStallLimit{30};
+
+    std::shared_ptr<HttpRequest> Get(std::string url, HttpRequestOptions options = {});
+
+    // The stall limit of requests that set none; at least a second.
+    std::chrono::seconds StallLimit() const { return _stallLimit; }
+    void SetStallLimit(std::chrono::seconds limit);
 
     // Requests started and not yet done.
     size_t InFlight() const { return _inFlight.size(); }
 
 private:
-    void Send(const std::shared_ptr<HttpRequest>& request);
+    void Send(const std::shared_ptr<HttpRequest>& request, HttpRequestOptions options);
     void Finish(uint64_t id, HttpResult result);
     void Finish(HttpRequest& request, HttpResult result, bool runActions = true);
     CurlWorker& Worker();
@@ -51,6 +64,7 @@ private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     std::map<uint64_t, std::shared_ptr<HttpRequest>> _inFlight;  // by id: start order
     uint64_t _nextId = 1;
+    std::chrono::seconds _stallLimit = DefaultStallLimit;
     std::unique_ptr<CurlWorker> _worker;
 };
 

@@ -14,7 +14,8 @@ enum class HttpOutcome {
     ConnectionError,
     // The server answered with a status of 400 or above.
     ProtocolError,
-    // An answer arrived but its body is unusable (not UTF-8 text, bad encoding).
+    // An answer arrived but its body is unusable (not UTF-8 text, bad encoding, larger than
+    // the request's cap).
     DataProcessingError,
 };
 

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace TestSupport {
@@ -28,14 +29,60 @@ LocalHttpServer::LocalHttpServer(const Routes& routes) {
 }
 
 LocalHttpServer::~LocalHttpServer() {
+    {
+        // Held and stalled answers end first, or stop() would wait on them.
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+        _changed.notify_all();
+    }
     _server.stop();
     _thread.join();
 }
 
 void LocalHttpServer::Serve(const std::string& path, std::string body, int status,
                             std::string contentType) {
+    Page page;
+    page.Status = status;
+    page.Body = std::move(body);
+    page.ContentType = std::move(contentType);
+    Serve(path, std::move(page));
+}
+
+void LocalHttpServer::Serve(const std::string& path, Page page) {
     std::lock_guard lock(_mutex);
-    _pages[path] = Page{status, std::move(body), std::move(contentType)};
+    _pages[path] = std::move(page);
+}
+
+void LocalHttpServer::ServeRedirect(const std::string& path, std::string location) {
+    Page page;
+    page.Status = 302;
+    page.Location = std::move(location);
+    Serve(path, std::move(page));
+}
+
+void LocalHttpServer::ServeGenerated(const std::string& path, size_t size, bool declareLength) {
+    Page page;
+    page.How = Delivery::Generated;
+    page.Size = size;
+    page.DeclareLength = declareLength;
+    Serve(path, std::move(page));
+}
+
+void LocalHttpServer::Hold(const std::string& path) {
+    std::lock_guard lock(_mutex);
+    _held.try_emplace(path, 0);
+}
+
+void LocalHttpServer::Release(const std::string& path) {
+    std::lock_guard lock(_mutex);
+    _held.erase(path);
+    _changed.notify_all();
+}
+
+bool LocalHttpServer::Waiting(const std::string& path) const {
+    std::lock_guard lock(_mutex);
+    auto held = _held.find(path);
+    return held != _held.end() && held->second > 0;
 }
 
 std::string LocalHttpServer::Url(const std::string& path) const {
@@ -43,15 +90,74 @@ std::string LocalHttpServer::Url(const std::string& path) const {
 }
 
 void LocalHttpServer::Answer(const httplib::Request& request, httplib::Response& response) {
-    std::lock_guard lock(_mutex);
+    std::unique_lock lock(_mutex);
+    if (auto held = _held.find(request.path); held != _held.end()) {
+        ++held->second;
+        _changed.wait(lock, [&] { return _stopping || !_held.contains(request.path); });
+    }
     auto page = _pages.find(request.path);
-    if (page == _pages.end()) {
+    if (_stopping) {
+        response.status = 503;
+    } else if (page == _pages.end()) {
         response.status = 404;
         response.set_content("no page at " + request.path, "text/plain");
-        return;
+    } else {
+        Page answer = page->second;
+        lock.unlock();
+        Send(answer, response);
     }
-    response.status = page->second.Status;
-    response.set_content(page->second.Body, page->second.ContentType);
+}
+
+void LocalHttpServer::Send(const Page& page, httplib::Response& response) {
+    response.status = page.Status;
+    if (!page.Location.empty()) {
+        response.set_header("Location", page.Location);
+    }
+    switch (page.How) {
+        case Delivery::Whole:
+            response.set_content(page.Body, page.ContentType);
+            return;
+        case Delivery::Stalled:
+            response.set_chunked_content_provider(
+                page.ContentType, [this](size_t, httplib::DataSink&) {
+                    std::unique_lock lock(_mutex);
+                    _changed.wait(lock, [this] { return _stopping; });
+                    return false;
+                });
+            return;
+        case Delivery::Truncated:
+            response.set_content_provider(
+                page.Body.size(), page.ContentType,
+                [body = page.Body](size_t, size_t, httplib::DataSink& sink) {
+                    sink.write(body.data(), body.size() / 2);
+                    return false;  // ends the connection short of the promised length
+                });
+            return;
+        case Delivery::Generated: {
+            auto piece = [size = page.Size](size_t offset, httplib::DataSink& sink) {
+                static const std::string filler(64 * 1024, 'x');
+                return sink.write(filler.data(), std::min(filler.size(), size - offset));
+            };
+            if (page.DeclareLength) {
+                response.set_content_provider(
+                    page.Size, page.ContentType,
+                    [piece](size_t offset, size_t, httplib::DataSink& sink) {
+                        return piece(offset, sink);
+                    });
+            } else {
+                response.set_chunked_content_provider(
+                    page.ContentType,
+                    [piece, size = page.Size](size_t offset, httplib::DataSink& sink) {
+                        if (offset >= size) {
+                            sink.done();
+                            return true;
+                        }
+                        return piece(offset, sink);
+                    });
+            }
+            return;
+        }
+    }
 }
 
 RefusingPort::RefusingPort() : _socket(::socket(AF_INET, SOCK_STREAM, 0)) {

@@ -32,6 +32,14 @@ std::string PatternText(size_t size) {
 // bytes and a page that answers only when the test releases it.
 class LocalServer {
 public:
+    LocalServer() {
+        TestSupport::LocalHttpServer::Page stalled;
+        stalled.How = TestSupport::LocalHttpServer::Delivery::Stalled;
+        _http.Serve("/stalled", stalled);
+        _http.ServeGenerated("/sized", LargeSize, true);
+        // Far more than any test takes: only an aborted transfer ends in time.
+        _http.ServeGenerated("/unsized", size_t{1} << 40, false);
+    }
     ~LocalServer() { Release(); }
 
     std::string Url(const std::string& path) const { return _http.Url(path); }
@@ -174,6 +182,60 @@ TEST_F(HttpClientTest, OutcomesFollowTheAnswer) {
         }
     }
     EXPECT_EQ(Http().InFlight(), 0u);
+}
+
+struct LimitCase {
+    const char* Path;
+    Engine::HttpRequestOptions Options;
+    Engine::HttpOutcome Outcome;
+    const char* ErrorPart;
+};
+
+// A body over its cap is refused as soon as it passes it (or its Content-Length says it will),
+// and a transfer that receives nothing for its stall limit is given up.
+TEST_F(HttpClientTest, SizeCapAndStallLimitEndTheTransfer) {
+    using Engine::HttpOutcome;
+    const LimitCase cases[] = {
+        {"/ok", {.MaxBodyBytes = 5}, HttpOutcome::Success, ""},
+        {"/ok",
+         {.MaxBodyBytes = 4},
+         HttpOutcome::DataProcessingError,
+         "the body is larger than the 4 bytes allowed"},  // decoded bytes count
+        {"/sized",
+         {.MaxBodyBytes = 1000},
+         HttpOutcome::DataProcessingError,
+         "the body of 6291473 bytes is larger than the 1000 bytes allowed"},
+        {"/unsized",
+         {.MaxBodyBytes = 1000},
+         HttpOutcome::DataProcessingError,
+         "the body is larger than the 1000 bytes allowed"},
+        {"/stalled",
+         {.StallLimit = 1s},
+         HttpOutcome::ConnectionError,
+         "the transfer stalled, nothing arrived for 1 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path + std::string(" capped at ") + std::to_string(c.Options.MaxBodyBytes));
+        std::string url = Server.Url(c.Path);
+        auto request = Http().Get(url, c.Options);
+        ASSERT_TRUE(StepUntilDone(*request));
+        EXPECT_EQ(request->Outcome(), c.Outcome);
+        if (c.Outcome == HttpOutcome::Success) {
+            EXPECT_EQ(request->Text(), "hello");
+        } else {
+            EXPECT_EQ(request->Error(), "Cannot GET " + url + ": " + c.ErrorPart);
+            EXPECT_TRUE(request->Body().empty());
+        }
+    }
+}
+
+TEST_F(HttpClientTest, TheClientsStallLimitServesRequestsWithoutTheirOwn) {
+    EXPECT_EQ(Http().StallLimit(), Engine::HttpClient::DefaultStallLimit);
+    Http().SetStallLimit(0s);  // a second at least: libcurl would take 0 as no limit
+    EXPECT_EQ(Http().StallLimit(), 1s);
+    auto request = Http().Get(Server.Url("/stalled"));
+    ASSERT_TRUE(StepUntilDone(*request));
+    EXPECT_THAT(request->Error(), HasSubstr("stalled, nothing arrived for 1 s"));
 }
 
 TEST_F(HttpClientTest, BinaryBodyKeepsItsBytes) {
