@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <span>
 
 #include "app/cli/NumberText.h"
@@ -67,6 +69,11 @@ TouchPoint ReadPoint(Words words, std::string_view usage) {
     std::optional<double> y = words.size() == 2 ? ParseNumber(words[1]) : std::nullopt;
     if (!y) {
         Fail("expected " + std::string(usage) + " (a point is two numbers, X Y)");
+    }
+    // Screen pixels are floats: a number beyond them would touch nowhere, at infinity.
+    constexpr double Largest = std::numeric_limits<float>::max();
+    if (std::abs(*x) > Largest || std::abs(*y) > Largest) {
+        Fail("the point " + words[0] + " " + words[1] + " is beyond any screen");
     }
     return {Engine::Vector2{static_cast<float>(*x), static_cast<float>(*y)}, {}};
 }

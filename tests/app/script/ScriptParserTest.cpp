@@ -112,6 +112,8 @@ TEST(ScriptParserTest, BadLinesNameTheirLine) {
         {"at 1 tap 960", 1, "expected 'tap X Y' or 'tap PATH' (a point is two numbers, X Y)"},
         {"at 1 tap 960 abc", 1, "expected 'tap X Y' or 'tap PATH' (a point is two numbers, X Y)"},
         {"at 1 tap", 1, "expected 'tap X Y' or 'tap PATH'"},
+        {"at 1 tap 1e39 5", 1, "the point 1e39 5 is beyond any screen"},
+        {"at 1 drag 1 2 to 3 -4e40 over 1", 1, "the point 3 -4e40 is beyond any screen"},
         {"at 1 drag A to B", 1, "expected 'drag FROM to TO over SECONDS'"},
         {"at 1 drag A B over 1", 1, "expected 'drag FROM to TO over SECONDS'"},
         {"at 1 drag to B over 1", 1, "expected 'drag FROM to TO over SECONDS'"},
