@@ -54,19 +54,27 @@ constexpr RecordId RecordIds[] = {
     {"LevelPlayKey", &AdIdsData::LevelPlayKey, &AdsConfigAndroid::LevelPlayKey},
 };
 
+// What an element of the remote document must hold under a member that steers the facade.
+enum class SettingKind {
+    Text,    // text, or nothing
+    Order,   // an order string, which the order lists are rebuilt from
+    Switch,  // a decimal integer, as text or a bare number
+};
+
 // The members that steer the facade rather than name an id.
 struct Setting {
     const char* Member;
     OptionalText AdIdsData::*Data;
+    SettingKind Kind;
 };
 
 constexpr Setting Settings[] = {
-    {"DisableAdsVersion", &AdIdsData::DisableAdsVersion},
-    {"DisableInHouse", &AdIdsData::DisableInHouse},
-    {"InterstitialOrder", &AdIdsData::InterstitialOrder},
-    {"RewardedOrder", &AdIdsData::RewardedOrder},
-    {"50PercentAds", &AdIdsData::_50PercentAds},
-    {"FirstAdMiss", &AdIdsData::FirstAdMiss},
+    {"DisableAdsVersion", &AdIdsData::DisableAdsVersion, SettingKind::Text},
+    {"DisableInHouse", &AdIdsData::DisableInHouse, SettingKind::Switch},
+    {"InterstitialOrder", &AdIdsData::InterstitialOrder, SettingKind::Order},
+    {"RewardedOrder", &AdIdsData::RewardedOrder, SettingKind::Order},
+    {"50PercentAds", &AdIdsData::_50PercentAds, SettingKind::Switch},
+    {"FirstAdMiss", &AdIdsData::FirstAdMiss, SettingKind::Switch},
 };
 
 // A string is its text and a bare number or boolean its JSON text, so "1" and 1 read alike.
@@ -84,6 +92,53 @@ OptionalText MemberText(const nlohmann::json& node, const char* member) {
     }
     if (value->is_number() || value->is_boolean()) {
         return value->dump();
+    }
+    return std::nullopt;
+}
+
+std::string Quoted(std::string_view member) {
+    return "\"" + std::string(member) + "\"";
+}
+
+// The member's value, or none when it is missing or null (which means the same).
+const nlohmann::json* Present(const nlohmann::json& element, const char* member) {
+    auto value = element.find(member);
+    return value == element.end() || value->is_null() ? nullptr : &*value;
+}
+
+// "a number (5)", "an object": what a value of the wrong type is, for the log.
+std::string Described(const nlohmann::json& value) {
+    const std::string type = value.type_name();
+    std::string text = (type == "object" || type == "array" ? "an " : "a ") + type;
+    if (value.is_number() || value.is_boolean()) {
+        text += " (" + value.dump() + ")";
+    }
+    return text;
+}
+
+std::optional<std::string> TextProblem(const nlohmann::json& element, const char* member,
+                                       bool required) {
+    const nlohmann::json* value = Present(element, member);
+    if (!value) {
+        return required ? std::optional(Quoted(member) + " is missing") : std::nullopt;
+    }
+    if (!value->is_string()) {
+        return Quoted(member) + " is " + Described(*value) + ", not text";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> SwitchProblem(const nlohmann::json& element, const char* member) {
+    const nlohmann::json* value = Present(element, member);
+    if (!value) {
+        return Quoted(member) + " is missing";
+    }
+    if (!value->is_string() && !value->is_number_integer()) {
+        return Quoted(member) + " is " + Described(*value) + ", not an integer";
+    }
+    const std::string text = value->is_string() ? value->get<std::string>() : value->dump();
+    if (!Engine::ParseInt32(text)) {
+        return Quoted(member) + " is \"" + text + "\", not an integer";
     }
     return std::nullopt;
 }
@@ -197,7 +252,7 @@ Engine::Routine AdsConfigLoader::DownloadAdIdsFile() {
     Engine::Runtime& runtime = Engine::CurrentRuntime();
     const std::string_view platformKey =
         runtime.Application().Platform == Engine::Platform::IOS ? KEY_IOS : KEY_ANDROID;
-    auto request = runtime.GetHttp().Get(*_adIdsJson);
+    auto request = runtime.GetHttp().Get(*_adIdsJson, {.MaxBodyBytes = MaxDocumentBytes});
     co_await request;
     if (!request->Succeeded()) {
         FailDownload(request->Error());
@@ -205,7 +260,7 @@ Engine::Routine AdsConfigLoader::DownloadAdIdsFile() {
     }
     std::optional<nlohmann::json> elements;
     try {
-        elements = PlatformElements(*request, platformKey);
+        elements = PlatformElements(request->Body(), request->Url(), platformKey);
     } catch (const std::exception& error) {
         FailDownload(error.what());
         co_return;
@@ -214,42 +269,43 @@ Engine::Routine AdsConfigLoader::DownloadAdIdsFile() {
         co_return;
     }
     const size_t count = elements->size();
+    auto where = [&](size_t index) {
+        return std::string(platformKey) + " element " + std::to_string(index + 1) + " of " +
+               std::to_string(count);
+    };
+    // Every element is checked before the first is applied, so a bad one cannot leave the
+    // record and the facade half overwritten.
     for (size_t i = 0; i < count; ++i) {
-        const std::string where = "The ad-id document from " + request->Url() + " stopped at " +
-                                  std::string(platformKey) + " element " + std::to_string(i + 1) +
-                                  " of " + std::to_string(count);
-        const nlohmann::json& element = (*elements)[i];
-        if (!element.is_object()) {
-            Engine::LogError(where +
-                             ": it is not an object; it and the later elements are not "
-                             "applied");
+        if (auto problem = ElementProblem((*elements)[i])) {
+            Engine::LogError("The ad-id document from " + request->Url() +
+                             " is not applied: " + where(i) + " is refused, " + *problem);
             co_return;
         }
+    }
+    for (size_t i = 0; i < count; ++i) {
         try {
-            AssignIds(parseIDs(element));
+            AssignIds(parseIDs((*elements)[i]));
         } catch (const std::exception& error) {
-            Engine::LogError(where + ", " + error.what() +
+            Engine::LogError("The ad-id document from " + request->Url() + " stopped at " +
+                             where(i) + ", " + error.what() +
                              "; its later steps and the later elements are not applied");
             co_return;
         }
     }
 }
 
-std::optional<nlohmann::json> AdsConfigLoader::PlatformElements(const Engine::HttpRequest& request,
+std::optional<nlohmann::json> AdsConfigLoader::PlatformElements(const std::string& body,
+                                                                const std::string& url,
                                                                 std::string_view platformKey) {
-    const std::string& body = request.Body();
-    const std::string from = " (" + request.Url() + ")";
-    if (body.size() > MaxDocumentBytes) {
-        throw std::runtime_error("the document is " + std::to_string(body.size()) +
-                                 " bytes, more than the " + std::to_string(MaxDocumentBytes) +
-                                 " allowed" + from);
-    }
+    const std::string from = " (" + url + ")";
     if (Engine::Trim(body).empty()) {
         throw std::runtime_error("the document is empty" + from);
     }
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(request.Text());
+        // A body that is not UTF-8 text reads as empty, as the request's text does.
+        document = nlohmann::json::parse(Engine::IsValidUtf8(body) ? std::string_view(body)
+                                                                   : std::string_view());
     } catch (const nlohmann::json::exception& error) {
         throw std::runtime_error("the document is not JSON" + from + ": " + error.what());
     }
@@ -270,6 +326,27 @@ std::optional<nlohmann::json> AdsConfigLoader::PlatformElements(const Engine::Ht
 void AdsConfigLoader::FailDownload(const std::string& error) {
     LoadIds();
     Engine::LogError("Error downloading JSON file: " + error);
+}
+
+std::optional<std::string> AdsConfigLoader::ElementProblem(const nlohmann::json& element) {
+    if (!element.is_object()) {
+        return "it is " + Described(element) + ", not an object";
+    }
+    for (const RecordId& id : RecordIds) {
+        if (auto problem = TextProblem(element, id.Member, false)) {
+            return problem;
+        }
+    }
+    for (const Setting& setting : Settings) {
+        auto problem =
+            setting.Kind == SettingKind::Switch
+                ? SwitchProblem(element, setting.Member)
+                : TextProblem(element, setting.Member, setting.Kind == SettingKind::Order);
+        if (problem) {
+            return problem;
+        }
+    }
+    return std::nullopt;
 }
 
 AdIdsData AdsConfigLoader::parseIDs(const nlohmann::json& node) {

@@ -34,7 +34,8 @@ class AdsConfigLoader : public Engine::Component {
 public:
     static constexpr std::string_view KEY_IOS = "iOS";
     static constexpr std::string_view KEY_ANDROID = "Android";
-    // A remote document larger than this is refused unread: the real one is a few kilobytes.
+    // A remote document larger than this is refused, its download aborted as soon as it
+    // passes the size: the real one is a few kilobytes.
     static constexpr size_t MaxDocumentBytes = 1024 * 1024;
 
     static Engine::Ref<AdsConfigLoader> Instance() { return _Instance.RegisteredOrSearch(); }
@@ -52,8 +53,19 @@ public:
     static void SetField(Engine::DataAsset& config, std::string_view fieldName,
                          std::string_view value);
 
+    // Why an element of the remote document cannot be applied, naming the first member at
+    // fault; none when it can. Ids and texts must be text when given (null counts as not
+    // given), both orders must be given, and the three switches must be integers, as text or
+    // bare numbers.
+    static std::optional<std::string> ElementProblem(const nlohmann::json& element);
     // The element of the remote document as an AdIdsData; members it lacks stay absent.
     static AdIdsData parseIDs(const nlohmann::json& node);
+    // The document's array for this platform, from the body that came from url; none (logged
+    // unless the member is simply missing) when nothing is to be applied. Throws, naming the
+    // address, when the document is refused.
+    static std::optional<nlohmann::json> PlatformElements(const std::string& body,
+                                                          const std::string& url,
+                                                          std::string_view platformKey);
 
 protected:
     void Awake() override { _Instance.Claim(*this); }
@@ -62,10 +74,6 @@ protected:
 private:
     static void LoadIdsFromTextFile(const Engine::TextAsset* textFile, Engine::DataAsset* config);
     Engine::Routine DownloadAdIdsFile();
-    // The document's array for this platform; none (logged unless the member is simply
-    // missing) when nothing is to be applied.
-    static std::optional<nlohmann::json> PlatformElements(const Engine::HttpRequest& request,
-                                                          std::string_view platformKey);
     // Keeps the ids-file values in force after a download that brought nothing to apply.
     void FailDownload(const std::string& error);
     // Throws, naming the step, when a step fails; what the earlier steps assigned stays.

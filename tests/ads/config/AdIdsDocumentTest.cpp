@@ -85,6 +85,14 @@ protected:
         }
         return calls;
     }
+    // The networks of the facade's interstitial order list, as AssignOrder last built it.
+    static std::string InterstitialList(const AdsTree& tree) {
+        std::string networks;
+        for (const auto& entry : tree.Facade->interstitialOrder) {
+            networks += entry.Character;
+        }
+        return networks;
+    }
     std::vector<std::string> Errors() {
         std::vector<std::string> errors;
         for (const auto& line : Driver().Log().Lines()) {
@@ -101,13 +109,15 @@ protected:
 
 TEST_F(AdIdsDocumentTest, ElementSetsTheRecordTheFacadeAndTheMaxIds) {
     json element = Element();
-    element["DisableInHouse"] = 1;  // a bare number reads like its text
+    element["DisableInHouse"] = 1;         // a bare number reads like its text
+    element["LowNativeBanner"] = nullptr;  // null means no unit, as a missing member does
     AdsTree tree = Serve(Document({element}));
 
     const auto& android = *tree.Loader->adsConfigAndroid;
     EXPECT_EQ(android.BannerID, "r-BannerID");
     EXPECT_EQ(android.LowInterstitialID, "r-LowInterstitialID");
     EXPECT_EQ(android.AppLovinNativeBannerID, "r-AppLovinNativeBannerID");
+    EXPECT_EQ(android.LowNativeBanner, std::nullopt);
     EXPECT_EQ(android.LevelPlayKey, "r-LevelPlayKey");
     EXPECT_EQ(android.AppLovinSDKKey, "default");
     EXPECT_EQ(android.PrivacyPolicy, "policylink");
@@ -154,60 +164,85 @@ TEST_F(AdIdsDocumentTest, KillSwitchAloneDisablesAds) {
     EXPECT_FALSE(tree.Native->CanShowBanner);
 }
 
-struct StopCase {
+struct RefusedCase {
     const char* Name;
     std::function<void(json&)> Spoil;
-    std::function<void(AdsTree&)> Prepare;
-    int FailingStep;
-    const char* Reason;
+    const char* Problem;
+    size_t Spoilt = 0;  // which of the two elements
 };
 
-// A failing step keeps what the element assigned before it and applies nothing after it,
-// neither in this element nor in the next.
-TEST_F(AdIdsDocumentTest, FailingStepStopsTheDocument) {
-    auto none = [](AdsTree&) {};
-    const StopCase cases[] = {
-        {"interstitial order missing", [](json& e) { e.erase("InterstitialOrder"); }, none, 2,
+// An element is checked whole before anything of the document is applied: one that fails
+// leaves the ids-file values, the facade's orders and switches and the MAX ids as they were,
+// whichever element it is, and the one error names the member, the element and the address.
+TEST_F(AdIdsDocumentTest, BadElementLeavesEverythingAsItWas) {
+    const RefusedCase cases[] = {
+        {"interstitial order missing", [](json& e) { e.erase("InterstitialOrder"); },
          "\"InterstitialOrder\" is missing"},
-        {"rewarded order null", [](json& e) { e["RewardedOrder"] = nullptr; }, none, 2,
+        {"rewarded order null", [](json& e) { e["RewardedOrder"] = nullptr; },
          "\"RewardedOrder\" is missing"},
-        {"no MAX adapter", [](json&) {},
-         [](AdsTree& tree) { Engine::Destroy(tree.Max->GetGameObject()); }, 3,
-         "OrbAds.MaxAdsManager"},
-        {"in-house switch empty", [](json& e) { e["DisableInHouse"] = ""; }, none, 7,
+        {"order a number", [](json& e) { e["InterstitialOrder"] = 123; },
+         "\"InterstitialOrder\" is a number (123), not text"},
+        {"id a number", [](json& e) { e["BannerID"] = 5; },
+         "\"BannerID\" is a number (5), not text"},
+        {"id a boolean", [](json& e) { e["LevelPlayKey"] = false; },
+         "\"LevelPlayKey\" is a boolean (false), not text"},
+        {"id an object", [](json& e) { e["AppOpenID"] = json::object(); },
+         "\"AppOpenID\" is an object, not text"},
+        {"version a number", [](json& e) { e["DisableAdsVersion"] = 1.5; },
+         "\"DisableAdsVersion\" is a number (1.5), not text"},
+        {"in-house switch empty", [](json& e) { e["DisableInHouse"] = ""; },
          "\"DisableInHouse\" is \"\", not an integer"},
-        {"half switch not a number", [](json& e) { e["50PercentAds"] = "yes"; }, none, 8,
+        {"half switch not a number", [](json& e) { e["50PercentAds"] = "yes"; },
          "\"50PercentAds\" is \"yes\", not an integer"},
-        {"first-miss switch missing", [](json& e) { e.erase("FirstAdMiss"); }, none, 9,
+        {"half switch a fraction", [](json& e) { e["50PercentAds"] = 1.0; },
+         "\"50PercentAds\" is a number (1.0), not an integer"},
+        {"first-miss switch a boolean", [](json& e) { e["FirstAdMiss"] = true; },
+         "\"FirstAdMiss\" is a boolean (true), not an integer"},
+        {"first-miss switch missing", [](json& e) { e.erase("FirstAdMiss"); },
          "\"FirstAdMiss\" is missing"},
+        {"second element bad", [](json& e) { e["RewardedID"] = 7; },
+         "\"RewardedID\" is a number (7), not text", 1},
     };
-    for (const StopCase& c : cases) {
+    for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Restart();
-        json first = Element("one");
-        c.Spoil(first);
-        Server.Serve("/ids.json", Document({first, Element("two")}).dump());
-        TakeNetworkCalls();
-        AdsTree tree = BuildAdsTree();
-        tree.Loader->adsConfigAndroid->JsonLink = Server.Url("/ids.json");
-        c.Prepare(tree);
-        StepUntilDownloaded();
+        std::vector<json> elements = {Element("one"), Element("two")};
+        c.Spoil(elements[c.Spoilt]);
+        AdsTree tree = Serve(Document(elements));
 
-        EXPECT_EQ(tree.Loader->adsConfigAndroid->BannerID, "one-BannerID");
-        EXPECT_EQ(tree.Facade->InterstitalAdsOrder, c.FailingStep > 2 ? "MIA" : "AIM");
-        EXPECT_EQ(tree.Facade->interstitialOrder.size(), c.FailingStep > 5 ? 3u : 0u);
-        EXPECT_EQ(tree.Facade->DisableInhouse, c.FailingStep > 7);
-        EXPECT_EQ(tree.Facade->ShowAds50Percent, c.FailingStep > 8);
+        EXPECT_EQ(tree.Loader->adsConfigAndroid->BannerID, "file-banner");
+        EXPECT_EQ(tree.Loader->adsConfigAndroid->AppOpenID, "default");
+        EXPECT_EQ(tree.Facade->InterstitalAdsOrder, "AIM");
+        EXPECT_NE(InterstitialList(tree), "MIA");
+        EXPECT_FALSE(tree.Facade->DisableInhouse);
+        EXPECT_FALSE(tree.Facade->ShowAds50Percent);
         EXPECT_FALSE(tree.Facade->FirstMissAd);
-        auto calls = LoaderCalls();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "max.GetIds"), c.FailingStep > 3 ? 1 : 0);
-
+        EXPECT_THAT(LoaderCalls(), IsEmpty());
         auto errors = Errors();
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_THAT(errors[0], HasSubstr("element 1 of 2"));
-        EXPECT_THAT(errors[0], HasSubstr("step " + std::to_string(c.FailingStep) + " "));
-        EXPECT_THAT(errors[0], HasSubstr(c.Reason));
+        EXPECT_EQ(errors[0], "The ad-id document from " + Server.Url("/ids.json") +
+                                 " is not applied: Android element " +
+                                 std::to_string(c.Spoilt + 1) + " of 2 is refused, " + c.Problem);
     }
+}
+
+// A step that fails for want of a component keeps what the element assigned before it and
+// applies nothing after it, neither in this element nor in the next.
+TEST_F(AdIdsDocumentTest, MissingMaxAdapterStopsAtItsStep) {
+    Server.Serve("/ids.json", Document({Element("one"), Element("two")}).dump());
+    AdsTree tree = BuildAdsTree();
+    tree.Loader->adsConfigAndroid->JsonLink = Server.Url("/ids.json");
+    Engine::Destroy(tree.Max->GetGameObject());
+    StepUntilDownloaded();
+
+    EXPECT_EQ(tree.Loader->adsConfigAndroid->BannerID, "one-BannerID");
+    EXPECT_EQ(tree.Facade->InterstitalAdsOrder, "MIA");
+    EXPECT_NE(InterstitialList(tree), "MIA");
+    EXPECT_FALSE(tree.Facade->DisableInhouse);
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("element 1 of 2, step 3 "));
+    EXPECT_THAT(errors[0], HasSubstr("OrbAds.MaxAdsManager"));
 }
 
 TEST_F(AdIdsDocumentTest, MissingFacadeStopsAfterTheIds) {
@@ -244,12 +279,12 @@ TEST_F(AdIdsDocumentTest, DocumentsThatBringNothingLeaveTheIdsFileValues) {
         {"empty array", page(R"({"Android": []})"), ""},
         {"bad JSON", page(R"({"Android": [)"), "the document is not JSON"},
         {"empty body", page(""), "the document is empty"},
-        {"huge body", page(huge.dump()), "more than the 1048576 allowed"},
+        {"huge body", page(huge.dump()), "larger than the 1048576 bytes allowed"},
         {"top level array", page("[1, 2]"), "the document is not a JSON object"},
         {"platform member not an array", page(R"({"Android": {"BannerID": "x"}})"),
          "\"Android\" member is not an array"},
         {"element not an object", page(R"({"Android": [5]})"),
-         "element 1 of 1: it is not an object", false},
+         "element 1 of 1 is refused, it is a number (5), not an object", false},
         {"not found", page("gone", 404), "answered HTTP 404"},
         {"server error", page("broke", 500), "answered HTTP 500"},
         {"refused connection", [&](TestSupport::LocalHttpServer&) { return refusing.Url("/doc"); },
