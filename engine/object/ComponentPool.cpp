@@ -54,7 +54,9 @@ void* Allocate(std::size_t size) {
         sizeClass.FreeList = block->Next;
         return block;
     }
-    if (sizeClass.Cursor + blockBytes > sizeClass.End || !sizeClass.Cursor) {
+    // The room left is measured, never a pointer past the slab (or past none) formed.
+    if (!sizeClass.Cursor ||
+        static_cast<std::size_t>(sizeClass.End - sizeClass.Cursor) < blockBytes) {
         auto* slab = static_cast<char*>(::operator new(kSlabBytes));
         pool.Slabs.push_back(slab);
         sizeClass.Cursor = slab;
