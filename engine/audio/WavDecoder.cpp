@@ -10,6 +10,8 @@ namespace {
 constexpr uint16_t FormatPcm = 1;
 constexpr uint16_t FormatFloat = 3;
 constexpr uint16_t FormatExtensible = 0xFFFE;
+constexpr int LowestRate = 1000;
+constexpr int HighestRate = 768000;
 
 // The tail every standard extensible subformat GUID shares after its two-byte format code.
 constexpr uint8_t SubformatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
@@ -62,6 +64,12 @@ std::string ReadFormat(std::span<const uint8_t> chunk, Format& format) {
     }
     if (format.Rate <= 0) {
         return "the sample rate is zero";
+    }
+    // A damaged header can claim any rate; one beyond real sound files' would make resampling
+    // to the mixer's rate take gigabytes (a filter gigahertz wide, or hours of output).
+    if (format.Rate < LowestRate || format.Rate > HighestRate) {
+        return "the sample rate of " + std::to_string(format.Rate) + " Hz is outside " +
+               std::to_string(LowestRate) + " to " + std::to_string(HighestRate) + " Hz";
     }
     bool pcmBits =
         format.Code == FormatPcm && (format.Bits == 8 || format.Bits == 16 || format.Bits == 24);

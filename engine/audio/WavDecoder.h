@@ -20,8 +20,8 @@ struct WavData {
 };
 
 // Reads a RIFF/WAVE file: PCM 8-bit unsigned, 16- and 24-bit signed, 32-bit float, plain or
-// WAVE_FORMAT_EXTENSIBLE; one or two channels. Unknown chunks are skipped. None, with the reason
-// in error, for anything else.
+// WAVE_FORMAT_EXTENSIBLE; one or two channels; 1 to 768 kHz. Unknown chunks are skipped. None, with
+// the reason in error, for anything else.
 std::optional<WavData> DecodeWav(std::span<const uint8_t> bytes, std::string& error);
 
 }  // namespace Engine
