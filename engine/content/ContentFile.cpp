@@ -33,7 +33,8 @@ std::optional<nlohmann::ordered_json> ReadJsonFile(const std::filesystem::path& 
     }
     try {
         return nlohmann::ordered_json::parse(*text);
-    } catch (const nlohmann::json::parse_error& parseError) {
+    } catch (const nlohmann::json::exception& parseError) {
+        // Not only syntax: a number beyond a double's range is refused as out of range.
         error = file.string() + " is not valid JSON: " + parseError.what();
         return std::nullopt;
     }

@@ -130,6 +130,7 @@ TEST_F(ResourcesTest, BadDataAssetsNameTheirFile) {
         {R"({"tempo": 1})", ": a data asset needs a \"type\" string"},
         {R"(["Tests.Tune"])", ": a data asset needs a \"type\" string"},
         {R"({"type": "Tests.Tune",)", " is not valid JSON"},
+        {R"({"type": "Tests.Tune", "tempo": 1e400})", " is not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Content);
