@@ -20,6 +20,7 @@
 #include "sdks/consent/SandboxConsentSdk.h"
 #include "sdks/notifications/SandboxNotificationScheduler.h"
 #include "sdks/popups/SandboxPopupService.h"
+#include "tests/engine/support/TempFolder.h"
 
 namespace {
 
@@ -39,11 +40,11 @@ bool IsDataFile(std::string_view name) {
 
 // Lays the input's files into an empty data folder. A file begins at a line "== NAME" and runs
 // to the newline before the next such line.
-void WriteFiles(const GlimmoFuzz::ScratchFolder& folder, std::string_view input) {
+void WriteFiles(const EngineTests::TempFolder& folder, std::string_view input) {
     constexpr std::string_view Header = "== ";
     constexpr std::string_view NextHeader = "\n== ";
-    std::filesystem::remove_all(folder.Root() / "data");
-    std::filesystem::create_directories(folder.Root() / "data");
+    std::filesystem::remove_all(folder.Path / "data");
+    std::filesystem::create_directories(folder.Path / "data");
     size_t at = input.starts_with(Header) ? 0 : input.find(NextHeader);
     if (at != std::string_view::npos && input[at] == '\n') {
         ++at;
@@ -66,13 +67,13 @@ void WriteFiles(const GlimmoFuzz::ScratchFolder& folder, std::string_view input)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static GlimmoFuzz::ScratchFolder folder("data");
+    static EngineTests::TempFolder folder;
     WriteFiles(folder, GlimmoFuzz::AsText(data, size));
 
     // The runtime reads the prefs as it starts; the services read their files as they are made
     // or first asked.
     Engine::HeadlessDriver driver(
-        {.ContentDir = folder.Root() / "content", .DataDir = folder.Root() / "data"});
+        {.ContentDir = folder.Path / "content", .DataDir = folder.Path / "data"});
     Engine::Runtime& runtime = driver.GetRuntime();
     runtime.GetPrefs().SetInt("fuzz", runtime.GetPrefs().GetInt("fuzz") + 1);
     Sdks::SandboxConsentSdk consent(runtime);

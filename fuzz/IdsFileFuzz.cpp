@@ -11,6 +11,7 @@
 #include "engine/reflect/JsonFieldWriter.h"
 #include "engine/runtime/Engine.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "tests/engine/support/TempFolder.h"
 
 using GlimmoFuzz::Check;
 using OrbAds::AdsConfigAndroid;
@@ -20,9 +21,9 @@ namespace {
 
 // A loader on an object of a headless game whose content folder holds the ids file.
 struct Loader {
-    GlimmoFuzz::ScratchFolder Folder{"ids"};
+    EngineTests::TempFolder Folder;
     Engine::HeadlessDriver Driver{
-        {.ContentDir = Folder.Root() / "content", .DataDir = Folder.Root() / "data"}};
+        {.ContentDir = Folder.Path / "content", .DataDir = Folder.Path / "data"}};
     OrbAds::AdsConfigLoader& Component =
         Engine::CreateGameObject("OrbAds").AddComponent<OrbAds::AdsConfigLoader>();
 };

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -18,6 +21,7 @@
 #include "engine/audio/WavDecoder.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "tests/engine/support/TempFolder.h"
 
 using GlimmoFuzz::Check;
 
@@ -25,9 +29,9 @@ namespace {
 
 // A clip's file, as the game's content folder holds it.
 struct ClipFolder {
-    GlimmoFuzz::ScratchFolder Folder{"wav"};
+    EngineTests::TempFolder Folder;
     Engine::HeadlessDriver Driver{
-        {.ContentDir = Folder.Root() / "content", .DataDir = Folder.Root() / "data"}};
+        {.ContentDir = Folder.Path / "content", .DataDir = Folder.Path / "data"}};
 };
 
 void Put16(std::string& out, uint16_t value) {
