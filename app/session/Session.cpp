@@ -1,5 +1,6 @@
 #include "app/session/Session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <fstream>
@@ -22,8 +23,6 @@
 #include "app/session/SessionSummary.h"
 #include "app/session/StopRule.h"
 #include "app/trace/TraceFile.h"
-#include "engine/content/ApplicationInfo.h"
-#include "engine/device/Device.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameTypes.h"
 
@@ -73,6 +72,7 @@ Session::Session(Options options, Environment environment, std::ostream& out, st
       _err(err),
       _console(std::make_shared<ConsoleLogSink>(err, _options.Verbose)),
       _early(std::make_shared<Engine::CaptureLogSink>()),
+      _opening(std::make_shared<Engine::CaptureLogSink>()),
       _summary(std::make_shared<SessionSummary>()),
       _screenshots(_options.Screenshots) {}
 
@@ -93,7 +93,6 @@ int Session::Run() {
             return *exit;
         }
     }
-    CheckProfiles();
     StartRunner();
     AttachSandbox();
     for (auto step : {&Session::OpenTrace, &Session::StartMix, &Session::StartGame}) {
@@ -140,19 +139,8 @@ std::optional<int> Session::CheckFolders() {
     return std::nullopt;
 }
 
-// The runtime reads the device profile and the application facts as it is made, before any
-// sink of the session listens; reading them here first puts what is wrong with them in front
-// of the user and, later, in the trace.
-void Session::CheckProfiles() {
-    Engine::Logger log;
-    log.AddSink(_console);
-    log.AddSink(_early);
-    Engine::Device::LoadProfile(_options.ContentDir, _options.Device, log);
-    Engine::ApplicationInfo::Load(_options.ContentDir, log);
-}
-
-// What the window says as it opens is held back until it is open: without a window the
-// session says why in one line and starts again headless.
+// What the window's runtime says as it starts is held back until the window is open: without a
+// window the session says why in one line and starts again headless.
 std::unique_ptr<Runner> Session::OpenWindow(std::string& whyNot) {
     Engine::SdlOptions desktop;
     desktop.ContentDir = _options.ContentDir;
@@ -162,8 +150,7 @@ std::unique_ptr<Runner> Session::OpenWindow(std::string& whyNot) {
     if (!_options.GeneratedDir.empty()) {
         desktop.MoreContentDirs.push_back(_options.GeneratedDir);
     }
-    auto opening = std::make_shared<Engine::CaptureLogSink>();
-    desktop.LogSinks.push_back(opening);
+    desktop.LogSinks.push_back(_opening);
     std::unique_ptr<Runner> runner;
     try {
         runner = std::make_unique<DesktopRunner>(std::move(desktop));
@@ -172,14 +159,15 @@ std::unique_ptr<Runner> Session::OpenWindow(std::string& whyNot) {
         return nullptr;
     }
     Engine::Logger& log = runner->GetRuntime().GetLog();
-    log.RemoveSink(opening);
-    for (const Engine::CaptureLogSink::Line& line : opening->Lines()) {
-        _console->Write(line.Level, line.Text);
-        _early->Write(line.Level, line.Text);
-    }
+    log.RemoveSink(_opening);
+    PassOn(_opening->Lines());
+    log.AddSink(_console);
+    log.AddSink(_early);
     return runner;
 }
 
+// The session's sinks listen from the runtime's first line: it reads the data folder as it is
+// made.
 std::unique_ptr<Runner> Session::StartHeadless() {
     Engine::HeadlessOptions headless;
     headless.ContentDir = _options.ContentDir;
@@ -190,7 +178,32 @@ std::unique_ptr<Runner> Session::StartHeadless() {
     if (!_options.GeneratedDir.empty()) {
         headless.MoreContentDirs.push_back(_options.GeneratedDir);
     }
+    headless.LogSinks = {_console, _early};
     return std::make_unique<HeadlessRunner>(headless, _options.Pace);
+}
+
+void Session::PassOn(const std::vector<Engine::CaptureLogSink::Line>& lines) {
+    for (const Engine::CaptureLogSink::Line& line : lines) {
+        _console->Write(line.Level, line.Text);
+        _early->Write(line.Level, line.Text);
+    }
+}
+
+// What the window's runtime found before the window failed and the headless one did not find
+// again (a data file it moved aside is no longer there to find) is still news.
+void Session::PassOnWhatOnlyTheWindowSaid() {
+    const std::vector<Engine::CaptureLogSink::Line> said = _early->Lines();
+    std::vector<Engine::CaptureLogSink::Line> news;
+    for (const Engine::CaptureLogSink::Line& line : _opening->Lines()) {
+        const bool repeated =
+            std::any_of(said.begin(), said.end(), [&](const Engine::CaptureLogSink::Line& again) {
+                return again.Level == line.Level && again.Text == line.Text;
+            });
+        if (!repeated) {
+            news.push_back(line);
+        }
+    }
+    PassOn(news);
 }
 
 void Session::StartRunner() {
@@ -205,11 +218,10 @@ void Session::StartRunner() {
     }
     if (!_runner) {
         _runner = StartHeadless();
+        PassOnWhatOnlyTheWindowSaid();
     }
 
     Engine::Runtime& runtime = _runner->GetRuntime();
-    runtime.GetLog().AddSink(_console);
-    runtime.GetLog().AddSink(_early);
     if (!whyNoWindow.empty()) {
         const std::string note =
             "no window could be opened (" + whyNoWindow + "): running headless";

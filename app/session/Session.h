@@ -10,10 +10,7 @@
 #include "app/cli/Options.h"
 #include "app/script/ScriptCommand.h"
 #include "app/session/ScreenshotPlan.h"
-
-namespace Engine {
-class CaptureLogSink;
-}
+#include "engine/core/Log.h"
 
 namespace GlimmoApp {
 
@@ -46,11 +43,13 @@ private:
     // Each step gives the exit code that ends the run, or none to go on.
     std::optional<int> ReadScript();
     std::optional<int> CheckFolders();
-    void CheckProfiles();
     void StartRunner();
     // The desktop runner, or none with the reason there is no window.
     std::unique_ptr<Runner> OpenWindow(std::string& whyNot);
     std::unique_ptr<Runner> StartHeadless();
+    // To the console and the lines the trace file gets.
+    void PassOn(const std::vector<Engine::CaptureLogSink::Line>& lines);
+    void PassOnWhatOnlyTheWindowSaid();
     void AttachSandbox();
     std::optional<int> OpenTrace();
     std::optional<int> StartMix();
@@ -68,6 +67,8 @@ private:
     std::shared_ptr<ConsoleLogSink> _console;
     // Lines logged before the trace file was open, so the file has them too.
     std::shared_ptr<Engine::CaptureLogSink> _early;
+    // What a window's runtime says until its window is open.
+    std::shared_ptr<Engine::CaptureLogSink> _opening;
     std::shared_ptr<TraceFile> _trace;
     std::shared_ptr<SessionSummary> _summary;
     ScreenshotPlan _screenshots;

@@ -24,10 +24,16 @@ Runtime::Runtime(RuntimeOptions options, Presenter& presenter)
       _resources(_options.ContentDir, _types, _log, _options.MoreContentDirs),
       _presenter(presenter) {
     _current = this;
+    for (const std::shared_ptr<LogSink>& sink : _options.LogSinks) {
+        _log.AddSink(sink);
+    }
     if (_options.LogToStderr) {
         _log.AddSink(std::make_shared<StderrLogSink>());
     }
     _trace.SetStampSource([this] { return _time.Stamp(); });
+    for (const std::shared_ptr<TraceSink>& sink : _options.TraceSinks) {
+        _trace.AddSink(sink);
+    }
     _log.SetObserver([this](LogLevel level, std::string_view text) {
         if (_trace.HasSinks()) {
             _trace.Record("log", {{"level", LogLevelName(level)}, {"text", text}});

@@ -49,6 +49,10 @@ struct RuntimeOptions {
     int AudioRate = 48000;
     // Where opened web addresses go; none keeps them in the process (headless).
     std::shared_ptr<UrlOpener> Opener;
+    // Attached before the runtime reads anything, so what it says as it starts (a data file
+    // moved aside, a bad device profile) reaches them and, through the log, their trace.
+    std::vector<std::shared_ptr<LogSink>> LogSinks{};
+    std::vector<std::shared_ptr<TraceSink>> TraceSinks{};
 };
 
 // Points in a frame where other systems run. Services comes first, before the work posted from

@@ -18,9 +18,10 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options) : _options(std::move(opt
     runtimeOptions.LogToStderr = _options.EchoLog;
     runtimeOptions.Device = _options.Device;
     runtimeOptions.AudioRate = _options.AudioRate;
+    runtimeOptions.LogSinks = _options.LogSinks;
+    runtimeOptions.LogSinks.push_back(_log);
+    runtimeOptions.TraceSinks.push_back(_trace);
     _runtime = std::make_unique<Runtime>(runtimeOptions, _presenter);
-    _runtime->GetLog().AddSink(_log);
-    _runtime->GetTrace().AddSink(_trace);
 }
 
 bool HeadlessDriver::RecordMix(const std::filesystem::path& file) {

@@ -21,6 +21,8 @@ struct HeadlessOptions {
     int AudioRate = 48000;
     // Searched after ContentDir (generated content).
     std::vector<std::filesystem::path> MoreContentDirs{};
+    // Besides the driver's own capture; they hear the runtime from its first line on.
+    std::vector<std::shared_ptr<LogSink>> LogSinks{};
 };
 
 // Runs the engine with no window and no sound device, stepping time by hand: for tests,

@@ -79,10 +79,8 @@ SdlDriver::SdlDriver(SdlOptions options, Presenter& presenter)
     runtimeOptions.LogToStderr = false;
     runtimeOptions.Device = _options.Device;
     runtimeOptions.AudioRate = _options.AudioRate;
+    runtimeOptions.LogSinks = _options.LogSinks;
     _runtime = std::make_unique<Runtime>(runtimeOptions, presenter);
-    for (const std::shared_ptr<LogSink>& sink : _options.LogSinks) {
-        _runtime->GetLog().AddSink(sink);
-    }
 
     StartEvents();
     OpenWindow();

@@ -30,8 +30,8 @@ struct SdlOptions {
     int AudioRate = 48000;
     // Searched after ContentDir (generated content).
     std::vector<std::filesystem::path> MoreContentDirs{};
-    // Added to the runtime's log before the window and the sound device open, so what they
-    // report reaches whoever listens.
+    // Added to the runtime's log before it reads its files and the window and the sound device
+    // open, so what they report reaches whoever listens.
     std::vector<std::shared_ptr<LogSink>> LogSinks{};
 
     std::string Title = "Glimmo Encore";

@@ -87,5 +87,26 @@ TEST_F(RuntimeTest, PrefsSurviveARestart) {
     EXPECT_EQ(Runtime().GetPrefs().GetInt("Missing"), 0);
 }
 
+// The prefs file is read as the runtime is made, before anyone could add a sink to it.
+TEST_F(RuntimeTest, WhatTheRuntimeSaysAsItStartsReachesTheSinksItIsGiven) {
+    Data.Write("prefs.json", "{ torn");
+    auto early = std::make_shared<Engine::CaptureLogSink>();
+    auto records = std::make_shared<Engine::MemoryTraceSink>();
+    Engine::RuntimeOptions options;
+    options.ContentDir = Content.Path;
+    options.DataDir = Data.Path;
+    options.LogToStderr = false;
+    options.LogSinks = {early};
+    options.TraceSinks = {records};
+    Engine::HeadlessPresenter presenter;
+    Engine::Runtime runtime(options, presenter);
+
+    EXPECT_TRUE(early->Contains(Engine::LogLevel::Warning, (Data.Path / "prefs.json").string()));
+    const auto logged = records->OfKind("log");
+    ASSERT_EQ(logged.size(), early->Lines().size());
+    EXPECT_EQ(logged[0].Fields["level"], "warning");
+    EXPECT_EQ(logged[0].Fields["text"], early->Lines()[0].Text);
+}
+
 }  // namespace
 }  // namespace EngineTests

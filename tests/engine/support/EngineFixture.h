@@ -36,6 +36,10 @@ protected:
         options.DataDir = Data.Path;
         Configure(options);
         _driver = std::make_unique<Engine::HeadlessDriver>(options);
+        // A test's content seldom has app facts, which the runtime notes as it starts; the
+        // tests look at what happens from here on.
+        _driver->Log().Clear();
+        _driver->TraceRecords().Clear();
         RegisterTypes(Runtime().Types());
     }
     virtual void RegisterTypes(Engine::TypeRegistry&) {}
