@@ -26,7 +26,7 @@ void OrbAnalytics::DeclareMessages(Engine::MessageTable& table) {
 
 void OrbAnalytics::Start() {
     Engine::Prefs& prefs = Engine::Runtime::Current().GetPrefs();
-    prefs.SetInt(SessionKey, prefs.GetInt(SessionKey) + 1);
+    prefs.Increment(SessionKey);
     InitCrashlytics();
 }
 

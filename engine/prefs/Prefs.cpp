@@ -223,6 +223,18 @@ void Prefs::SetInt(std::string_view key, int32_t value) {
     Save();
 }
 
+int32_t Prefs::Increment(std::string_view key) {
+    const int32_t value = GetInt(key);
+    if (value == std::numeric_limits<int32_t>::max()) {
+        _log.Warning("prefs: \"" + std::string(key) + "\" in " + _file.string() +
+                     " is already at the largest value it can hold; it stays " +
+                     std::to_string(value));
+        return value;
+    }
+    SetInt(key, value + 1);
+    return value + 1;
+}
+
 void Prefs::DeleteKey(std::string_view key) {
     const auto found = _values.find(key);
     if (found == _values.end()) {

@@ -24,6 +24,9 @@ public:
     // Missing key -> defaultValue.
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
     void SetInt(std::string_view key, int32_t value);
+    // Adds 1 to a counter (missing: 0) and returns it. One already at the largest 32-bit value,
+    // which only a crafted file holds, stays there with a warning rather than wrapping round.
+    int32_t Increment(std::string_view key);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();

@@ -189,7 +189,7 @@ void Glimmo::AssignCostume(GlimmoDabu& glimmoDabu) {
     }
     SetActive(equippedButton, true);
     SetActive(activedButton, false);
-    SetEquipCount(EquipCount() + 1);
+    Engine::CurrentRuntime().GetPrefs().Increment(EquipCountKey);
 }
 
 bool Glimmo::CanDress(const GlimmoDabu& glimmoDabu) const {

@@ -164,6 +164,32 @@ TEST_F(PrefsTest, UnusableFilesAreMovedAsideAndDefaultsUsed) {
     EXPECT_EQ(Open().GetInt("volume"), 10);
 }
 
+TEST_F(PrefsTest, ACounterGoesUpByOneAndStopsAtTheLargestValueWithAWarning) {
+    struct Case {
+        std::string Stored;
+        int32_t Expected;
+        bool Warned;
+    };
+    const std::vector<Case> cases = {
+        {"{}", 1, false},
+        {"{\"Session\": -1}", 0, false},
+        {"{\"Session\": 41}", 42, false},
+        {"{\"Session\": 2147483646}", 2147483647, false},
+        {"{\"Session\": 2147483647}", 2147483647, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        _capture->Clear();
+        WriteFile(_file, c.Stored);
+        EXPECT_EQ(Open().Increment("Session"), c.Expected);
+        EXPECT_EQ(Open().GetInt("Session"), c.Expected);
+        EXPECT_EQ(_capture->Count(LogLevel::Warning), c.Warned ? 1u : 0u);
+        if (c.Warned) {
+            EXPECT_TRUE(_capture->Contains(LogLevel::Warning, _file.string()));
+        }
+    }
+}
+
 TEST_F(PrefsTest, LeftoverTemporaryFileIsIgnoredAndRemoved) {
     Open().SetInt("volume", 40);
     const std::filesystem::path temporary = _file.string() + ".tmp";
