@@ -1,5 +1,6 @@
 #include "sdks/analytics/SandboxAnalyticsSdk.h"
 
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -17,6 +18,26 @@ namespace {
 
 constexpr std::string_view Service = "analytics";
 constexpr double DefaultCheckLatency = 0.2;
+// Room left for the one launch this run adds.
+constexpr int64_t MostLaunches = std::numeric_limits<int64_t>::max() - 1;
+
+template <typename T>
+void KeepLatest(std::deque<T>& kept, T item) {
+    kept.push_back(std::move(item));
+    if (kept.size() > SandboxAnalyticsSdk::KeptInMemory) {
+        kept.pop_front();
+    }
+}
+
+bool EndsWithLineFeed(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) {
+        return true;  // nothing there to be torn
+    }
+    in.seekg(-1, std::ios::end);
+    char last = 0;
+    return !in.get(last) || last == '\n';
+}
 
 }  // namespace
 
@@ -28,6 +49,8 @@ SandboxAnalyticsSdk::SandboxAnalyticsSdk(Engine::Runtime& runtime) : _runtime(ru
     _eventsOut.Path = EventsFile();
     _crashOut.Path = CrashLogFile();
     _launch = CountLaunch();
+    EndTornLine(_eventsOut.Path);
+    EndTornLine(_crashOut.Path);
 }
 
 std::filesystem::path SandboxAnalyticsSdk::EventsFile() const {
@@ -46,11 +69,12 @@ int64_t SandboxAnalyticsSdk::CountLaunch() {
     const std::filesystem::path file = StateFile();
     int64_t launches = 0;
     if (std::optional<nlohmann::json> state = ReadStateFile(file)) {
-        if (state->is_object()) {
-            launches = ProfileValue<int64_t>(*state, "launches", 0);
+        if (std::optional<int64_t> stored = StateInteger(*state, "launches", 0, MostLaunches)) {
+            launches = *stored;
         } else {
             _runtime.GetLog().Warning("Analytics state " + file.string() +
-                                      " is unreadable; counting launches from 1 again");
+                                      " holds no launch count that can be read; counting "
+                                      "launches from 1 again");
         }
     }
     ++launches;
@@ -59,6 +83,25 @@ int64_t SandboxAnalyticsSdk::CountLaunch() {
                       "Analytics state " + file.string() + " cannot be written");
     }
     return launches;
+}
+
+// A crash while a line was written leaves it without its line end, and the next line appended
+// would be glued onto it: the line is ended here, so only the torn one is lost.
+void SandboxAnalyticsSdk::EndTornLine(const std::filesystem::path& file) {
+    if (EndsWithLineFeed(file)) {
+        return;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    out << '\n';
+    if (!out.flush()) {
+        _runtime.GetLog().Warning("Analytics: the last line of " + file.string() +
+                                  " was cut short and cannot be ended; the next line may be "
+                                  "glued onto it");
+        return;
+    }
+    _runtime.GetLog().Warning("Analytics: the last line of " + file.string() +
+                              " was cut short, as a crash while writing leaves it; ended it so "
+                              "the next line starts whole");
 }
 
 void SandboxAnalyticsSdk::CheckAndFixDependencies(DependencyCallback onDone) {
@@ -124,7 +167,7 @@ void SandboxAnalyticsSdk::LogEvent(std::string_view name) {
         {"name", event.Name}, {"time", event.Time}, {"launch", event.Launch}};
     {
         std::lock_guard lock(_mutex);
-        _events.push_back(event);
+        KeepLatest(_events, event);
         Append(_eventsOut, line.dump());
     }
     _runtime.GetTrace().Record("event", {{"name", event.Name}});
@@ -133,7 +176,7 @@ void SandboxAnalyticsSdk::LogEvent(std::string_view name) {
 void SandboxAnalyticsSdk::CrashLog(std::string_view line) {
     {
         std::lock_guard lock(_mutex);
-        _crashLines.emplace_back(line);
+        KeepLatest(_crashLines, std::string(line));
         Append(_crashOut, line);
     }
     _runtime.GetTrace().Record("crashlog", {{"line", line}});
@@ -141,12 +184,12 @@ void SandboxAnalyticsSdk::CrashLog(std::string_view line) {
 
 std::vector<SandboxAnalyticsSdk::Event> SandboxAnalyticsSdk::Events() const {
     std::lock_guard lock(_mutex);
-    return _events;
+    return {_events.begin(), _events.end()};
 }
 
 std::vector<std::string> SandboxAnalyticsSdk::CrashLines() const {
     std::lock_guard lock(_mutex);
-    return _crashLines;
+    return {_crashLines.begin(), _crashLines.end()};
 }
 
 void SandboxAnalyticsSdk::Append(Output& output, std::string_view line) {

@@ -7,6 +7,7 @@
 //   "checkLatency":     real seconds before the check answers; default 0.2.
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,10 +26,12 @@ namespace Sdks {
 
 // The analytics and crash-reporting service of this platform. Events go, one JSON line each
 // ({"name", "time", "launch"}), to analytics.jsonl in the data folder and crash-log lines to
-// crash.log there; both are kept in memory too. It counts its own launches in a small state
-// file beside them. The dependency check answers from the sandbox's worker thread. Everything
-// is traced: "event" (name), "crashlog" (line), "sdk" (service, call, answer). A file that
-// cannot be written is logged once; the rest still works.
+// crash.log there; the latest of each are kept in memory too, so a long session does not grow
+// with them. A file whose last line a crash cut short is ended on start, with a warning, so the
+// next line is whole. It counts its own launches in a small state file beside them. The
+// dependency check answers from the sandbox's worker thread. Everything is traced: "event"
+// (name), "crashlog" (line), "sdk" (service, call, answer). A file that cannot be written is
+// logged once; the rest still works.
 class SandboxAnalyticsSdk final : public AnalyticsSdk {
 public:
     struct Event {
@@ -48,7 +51,10 @@ public:
     void LogEvent(std::string_view name) override;
     void CrashLog(std::string_view line) override;
 
-    // What this run sent, in order.
+    // How many of this run's latest events and crash-log lines are kept in memory.
+    static constexpr size_t KeptInMemory = 256;
+
+    // The latest of what this run sent (at most KeptInMemory), oldest first.
     std::vector<Event> Events() const;
     std::vector<std::string> CrashLines() const;
     SdkLogLevel LogLevel() const;
@@ -68,6 +74,7 @@ private:
     };
 
     int64_t CountLaunch();
+    void EndTornLine(const std::filesystem::path& file);
     void Append(Output& output, std::string_view line);
     void ReportFailure(bool& reported, const std::string& what);
     DependencyStatus ProfileStatus();
@@ -79,8 +86,8 @@ private:
 
     // Events may come from any thread.
     mutable std::mutex _mutex;
-    std::vector<Event> _events;
-    std::vector<std::string> _crashLines;
+    std::deque<Event> _events;
+    std::deque<std::string> _crashLines;
     SdkLogLevel _logLevel = SdkLogLevel::Info;
     bool _initialized = false;
     Output _eventsOut;

@@ -1,6 +1,7 @@
 #include "sdks/sandbox/StateFile.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -40,6 +41,27 @@ bool WriteStateFile(const std::filesystem::path& file, const nlohmann::json& con
         return false;
     }
     return true;
+}
+
+std::optional<int64_t> StateInteger(const nlohmann::json& state, std::string_view key,
+                                    int64_t lowest, int64_t highest) {
+    if (!state.is_object()) {
+        return std::nullopt;
+    }
+    auto found = state.find(key);
+    if (found == state.end() || !found->is_number_integer()) {
+        return std::nullopt;
+    }
+    // Unsigned first: one above the largest int64 would read back wrapped to a negative number.
+    if (found->is_number_unsigned() &&
+        found->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+        return std::nullopt;
+    }
+    const auto value = found->get<int64_t>();
+    if (value < lowest || value > highest) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace Sdks

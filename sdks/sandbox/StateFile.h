@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -14,5 +16,10 @@ std::optional<nlohmann::json> ReadStateFile(const std::filesystem::path& file);
 // Written beside and renamed over, so a crash leaves the old content or the new. False when it
 // could not be written; the caller says what then holds for this run only.
 bool WriteStateFile(const std::filesystem::path& file, const nlohmann::json& content);
+// The member `key` of `state` when it is an integer from `lowest` to `highest`; none when it is
+// missing, of another kind or out of that range, so a crafted number never overflows what the
+// caller counts with it.
+std::optional<int64_t> StateInteger(const nlohmann::json& state, std::string_view key,
+                                    int64_t lowest, int64_t highest);
 
 }  // namespace Sdks

@@ -141,5 +141,80 @@ TEST_F(SandboxAnalyticsSdkTest, AFileThatCannotBeWrittenIsLoggedOnceAndEventsGoO
     EXPECT_EQ(Driver().Log().Count(LogLevel::Error), 1u);
 }
 
+TEST_F(SandboxAnalyticsSdkTest, ALastLineCutShortIsEndedOnStartWithAWarning) {
+    struct Case {
+        const char* File;
+        std::string Before;
+        bool Torn;
+    };
+    const std::vector<Case> cases = {
+        {"analytics.jsonl",
+         R"({"name":"a","time":1,"launch":1})"
+         "\n"
+         R"({"name":"b","ti)",
+         true},
+        {"analytics.jsonl",
+         R"({"name":"a","time":1,"launch":1})"
+         "\n",
+         false},
+        {"analytics.jsonl", "", false},
+        {"crash.log", "first\nsecond, cut", true},
+        {"crash.log", "first\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + ": " + c.Before);
+        std::filesystem::remove(Data.Path / "analytics.jsonl");
+        std::filesystem::remove(Data.Path / "crash.log");
+        Data.Write(c.File, c.Before);
+        Restart();
+        Sandbox().LogEvent("next");
+        Sandbox().CrashLog("next");
+
+        const std::string expected = c.Before + (c.Torn ? "\n" : "");
+        const std::string after = Data.Read(c.File);
+        ASSERT_EQ(after.substr(0, expected.size()), expected);
+        EXPECT_THAT(after.substr(expected.size()),
+                    ::testing::StartsWith(
+                        c.File == std::string("crash.log") ? "next\n" : R"({"name":"next")"));
+        EXPECT_EQ(Driver().Log().Count(LogLevel::Warning), c.Torn ? 1u : 0u);
+        EXPECT_EQ(Driver().Log().Contains(LogLevel::Warning, (Data.Path / c.File).string()),
+                  c.Torn);
+    }
+}
+
+TEST_F(SandboxAnalyticsSdkTest, OnlyTheLatestEventsAndLinesAreKeptInMemory) {
+    const size_t kept = Sdks::SandboxAnalyticsSdk::KeptInMemory;
+    for (size_t i = 0; i < kept + 10; ++i) {
+        Sandbox().LogEvent("event " + std::to_string(i));
+        Sandbox().CrashLog("line " + std::to_string(i));
+    }
+    const auto events = Sandbox().Events();
+    ASSERT_EQ(events.size(), kept);
+    EXPECT_EQ(events.front().Name, "event 10");
+    EXPECT_EQ(events.back().Name, "event " + std::to_string(kept + 9));
+    const auto lines = Sandbox().CrashLines();
+    ASSERT_EQ(lines.size(), kept);
+    EXPECT_EQ(lines.front(), "line 10");
+    // The files keep everything.
+    EXPECT_EQ(FileLines(Data.Path / "analytics.jsonl").size(), kept + 10);
+}
+
+TEST_F(SandboxAnalyticsSdkTest, ALaunchCountThatCannotBeReadStartsAgainFromOneWithAWarning) {
+    for (const char* stored :
+         {"{\"launches\": 9223372036854775807}", "{\"launches\": 18446744073709551615}",
+          "{\"launches\": -3}", "{\"launches\": 1e300}", "{\"launches\": \"7\"}", "{}", "[7]",
+          "garbage"}) {
+        SCOPED_TRACE(stored);
+        Data.Write("analytics_state.json", stored);
+        Restart();
+        EXPECT_EQ(Sandbox().Launch(), 1);
+        EXPECT_EQ(Driver().Log().Count(LogLevel::Warning), 1u);
+        EXPECT_TRUE(Driver().Log().Contains(LogLevel::Warning,
+                                            (Data.Path / "analytics_state.json").string()));
+        Restart();
+        EXPECT_EQ(Sandbox().Launch(), 2) << "counted on from the new file";
+    }
+}
+
 }  // namespace
 }  // namespace AdsTests
