@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/runtime/Runtime.h"
 #include "sdks/Sdks.h"
@@ -15,6 +16,12 @@ using Milliseconds = std::chrono::milliseconds;
 
 // What the tray shows for an icon the app left to the scheduler.
 constexpr const char* DefaultIcon = "default";
+// Ids are counted from 1, one per schedule, so no run comes near this; a stored id above it is
+// crafted, and counting on from it would overflow. Readers that keep JSON numbers as doubles
+// are still exact up to here.
+constexpr NotificationId LastId = NotificationId{1} << 53;
+constexpr int64_t Lowest = std::numeric_limits<int64_t>::min();
+constexpr int64_t Highest = std::numeric_limits<int64_t>::max();
 
 nlohmann::json ToJson(const ScheduledNotification& notification) {
     const NotificationRequest& request = notification.Request;
@@ -35,13 +42,7 @@ std::optional<ScheduledNotification> FromJson(const nlohmann::json& stored) {
     if (!stored.is_object()) {
         return std::nullopt;
     }
-    auto integer = [&](const char* key) -> std::optional<int64_t> {
-        auto found = stored.find(key);
-        if (found == stored.end() || !found->is_number_integer()) {
-            return std::nullopt;
-        }
-        return found->get<int64_t>();
-    };
+
     auto text = [&](const char* key) -> std::optional<std::string> {
         auto found = stored.find(key);
         if (found == stored.end()) {
@@ -52,9 +53,9 @@ std::optional<ScheduledNotification> FromJson(const nlohmann::json& stored) {
         }
         return found->get<std::string>();
     };
-    const auto id = integer("id");
-    const auto delay = integer("delay");
-    const auto fireTime = integer("fireTime");
+    const auto id = StateInteger(stored, "id", 1, LastId);
+    const auto delay = StateInteger(stored, "delay", Lowest, Highest);
+    const auto fireTime = StateInteger(stored, "fireTime", Lowest, Highest);
     const auto title = text("title");
     const auto body = text("text");
     const auto smallIcon = text("smallIcon");
@@ -215,6 +216,13 @@ bool SandboxNotificationScheduler::ReadEntries(const nlohmann::json& document) {
     if (stored == document.end() || !stored->is_array()) {
         return false;
     }
+    std::optional<int64_t> next = 1;
+    if (document.contains("nextId")) {
+        next = StateInteger(document, "nextId", 1, LastId + 1);
+        if (!next) {
+            return false;
+        }
+    }
     bool dropped = false;
     for (size_t i = 0; i < stored->size(); ++i) {
         std::optional<ScheduledNotification> notification = FromJson((*stored)[i]);
@@ -228,10 +236,7 @@ bool SandboxNotificationScheduler::ReadEntries(const nlohmann::json& document) {
         _nextId = std::max(_nextId, notification->Id + 1);
         _entries.push_back({*notification});
     }
-    auto next = document.find("nextId");
-    if (next != document.end() && next->is_number_integer()) {
-        _nextId = std::max(_nextId, next->get<NotificationId>());
-    }
+    _nextId = std::max(_nextId, *next);
     if (dropped) {
         Save();
     }

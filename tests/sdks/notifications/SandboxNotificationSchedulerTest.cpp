@@ -230,7 +230,12 @@ TEST_F(SandboxNotificationSchedulerTest, SchedulingOnAnUnregisteredChannelWarnsA
 }
 
 TEST_F(SandboxNotificationSchedulerTest, AnUnreadableStateFileIsLoggedAndReplacedWithAnEmptyOne) {
-    for (const char* stored : {"{ not json", "[1, 2]", R"({"notifications": 5})"}) {
+    for (const char* stored :
+         {"{ not json", "[1, 2]", R"({"notifications": 5})",
+          // Counting on from these would overflow or hand out ids that are not ids.
+          R"({"nextId": 9223372036854775807, "notifications": []})",
+          R"({"nextId": 18446744073709551615, "notifications": []})",
+          R"({"nextId": -4, "notifications": []})", R"({"nextId": "7", "notifications": []})"}) {
         Restart();
         Data.Write("notifications.json", stored);
         SandboxNotificationScheduler& scheduler = Attach();
@@ -249,14 +254,22 @@ TEST_F(SandboxNotificationSchedulerTest, AnUnreadableEntryIsDroppedAndTheOthersK
     nlohmann::json stored = nlohmann::json::parse(StateFileText());
     stored["notifications"].push_back({{"id", "seven"}, {"title", "Broken"}});
     stored["notifications"].push_back(stored["notifications"][0]);  // the same id twice
+    for (const int64_t id : {INT64_MAX, int64_t{0}, int64_t{-5}}) {
+        nlohmann::json crafted = stored["notifications"][0];
+        crafted["id"] = id;
+        crafted["text"] = "Crafted";
+        stored["notifications"].push_back(crafted);
+    }
     Data.Write("notifications.json", stored.dump());
 
     SandboxNotificationScheduler& next = RestartAfter(1s);
     ASSERT_THAT(next.Pending(), SizeIs(1));
     EXPECT_EQ(next.Pending()[0].Request.Text, "Good");
     EXPECT_TRUE(Driver().Log().Contains(Engine::LogLevel::Warning, "Broken"));
+    EXPECT_EQ(Driver().Log().Count(Engine::LogLevel::Warning), 5u);
     EXPECT_THAT(nlohmann::json::parse(StateFileText())["notifications"], SizeIs(1))
         << "the file no longer holds what was dropped";
+    EXPECT_EQ(next.Schedule(Reminder("Later")), next.Pending()[0].Id + 1);
 }
 
 }  // namespace
