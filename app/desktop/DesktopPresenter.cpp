@@ -5,6 +5,7 @@
 
 namespace GlimmoApp {
 
+using Engine::IsModal;
 using Engine::OverlayId;
 using Engine::OverlayKind;
 
@@ -159,11 +160,6 @@ int DesktopPresenter::Layer(OverlayKind kind) {
         default:
             return 1;
     }
-}
-
-bool DesktopPresenter::IsModal(OverlayKind kind) {
-    return kind == OverlayKind::FullScreenAd || kind == OverlayKind::ConsentForm ||
-           kind == OverlayKind::Dialog || kind == OverlayKind::Message;
 }
 
 std::vector<OverlayId> DesktopPresenter::PaintOrder() const {

@@ -63,7 +63,6 @@ private:
 
     // Paint's order, back to front: banners, then the rest as they came, toasts last.
     static int Layer(Engine::OverlayKind kind);
-    static bool IsModal(Engine::OverlayKind kind);
     std::vector<Engine::OverlayId> PaintOrder() const;
     Open* Find(Engine::OverlayId id);
     const Open* Find(Engine::OverlayId id) const;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/session/ScreenshotPlan.h"
+#include "engine/input/Input.h"
 
 namespace GlimmoApp {
 
@@ -18,7 +19,12 @@ constexpr std::chrono::milliseconds MostLag{250};
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(Engine::HeadlessOptions options, Speed pace)
-    : _driver(options), _dialogs(_driver.Presenter()), _pace(pace), _delta(options.FrameDelta) {}
+    : _driver(options), _dialogs(_driver.Presenter()), _pace(pace), _delta(options.FrameDelta) {
+    // As in the window: a script's finger under a full-screen ad, a form or a dialog touches
+    // the overlay, never the game.
+    _driver.GetRuntime().GetInput().SetPointerFilter(
+        [this](const Engine::PointerEvent&) { return _driver.Presenter().HasModal(); });
+}
 
 bool HeadlessRunner::StartMixRecording(const std::filesystem::path& file) {
     return _driver.RecordMix(file);

@@ -31,13 +31,15 @@ HeadlessScreenshots::~HeadlessScreenshots() = default;
 
 void HeadlessScreenshots::NoteOverlays() {
     const double now = _driver.GetRuntime().GetTime().UnscaledTimeSinceStart();
+    // Closed ones leave the presenter's history in time, so what is not open now is let go.
+    std::map<Engine::OverlayId, double> seen;
     for (const Engine::HeadlessPresenter::Shown& shown : _driver.Presenter().History()) {
         if (shown.Open) {
-            _firstSeen.try_emplace(shown.Id, now);
-        } else {
-            _firstSeen.erase(shown.Id);
+            auto known = _firstSeen.find(shown.Id);
+            seen[shown.Id] = known == _firstSeen.end() ? now : known->second;
         }
     }
+    _firstSeen = std::move(seen);
 }
 
 std::vector<const Engine::HeadlessPresenter::Shown*> HeadlessScreenshots::InPaintOrder() const {

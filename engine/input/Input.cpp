@@ -10,7 +10,13 @@ Input::Input(Runtime& runtime) : _runtime(runtime) {
 }
 
 void Input::PushPointerEvent(const PointerEvent& event) {
-    _queued.push_back(event);
+    if (!_filter) {
+        _queued.push_back(event);
+        return;
+    }
+    if (std::optional<PointerEvent> forGame = _router.Route(event, _filter)) {
+        _queued.push_back(*forGame);
+    }
 }
 
 void Input::ProcessFrame() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/input/PointerEvent.h"
+#include "engine/input/PointerRouter.h"
 
 namespace Engine {
 
@@ -16,9 +18,15 @@ class Runtime;
 class Input {
 public:
     static constexpr int PrimaryPointer = 0;
+    // True when the event is taken (by an overlay over the game) and must not reach the game.
+    using PointerFilter = PointerRouter::Filter;
 
     explicit Input(Runtime& runtime);
 
+    // What the platform shows over the game takes pointers first: once a filter is set, every
+    // event pushed passes it, whoever pushes it (the backend, a script, a test), so a tap under
+    // a dialog never reaches the game.
+    void SetPointerFilter(PointerFilter filter) { _filter = std::move(filter); }
     void PushPointerEvent(const PointerEvent& event);
     void PushPointerDown(Vector2 position, int pointerId = PrimaryPointer) {
         PushPointerEvent({PointerPhase::Down, pointerId, position});
@@ -53,6 +61,8 @@ private:
     void Track(const PointerEvent& event);
 
     Runtime& _runtime;
+    PointerFilter _filter;
+    PointerRouter _router;
     std::vector<PointerEvent> _queued;
     std::vector<PointerEvent> _processing;
     std::map<int, PointerState> _pointers;

@@ -20,4 +20,9 @@ const char* OverlayKindName(OverlayKind kind) {
     return "overlay";
 }
 
+bool IsModal(OverlayKind kind) {
+    return kind == OverlayKind::FullScreenAd || kind == OverlayKind::ConsentForm ||
+           kind == OverlayKind::Dialog || kind == OverlayKind::Message;
+}
+
 }  // namespace Engine

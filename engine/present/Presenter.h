@@ -12,6 +12,10 @@ namespace Engine {
 enum class OverlayKind { FullScreenAd, Banner, ConsentForm, Dialog, Message, Notification };
 
 const char* OverlayKindName(OverlayKind kind);
+// A full-screen ad, a consent form, a dialog or a message: while one is up, the game under it
+// gets no pointer at all, as on a phone. Banners and notifications leave the rest of the
+// screen to the game.
+bool IsModal(OverlayKind kind);
 
 // Something the platform draws over the game: a full-screen ad, a banner view, a consent form,
 // a dialog, a notification.

@@ -27,7 +27,20 @@ void HeadlessPresenter::Close(OverlayId id) {
     if (Shown* shown = FindOpen(id)) {
         shown->Open = false;
         std::erase_if(_handlers, [&](const auto& handler) { return handler.first == id; });
+        ForgetOldClosed();
     }
+}
+
+void HeadlessPresenter::ForgetOldClosed() {
+    size_t closed =
+        std::count_if(_shown.begin(), _shown.end(), [](const Shown& shown) { return !shown.Open; });
+    std::erase_if(_shown, [&closed](const Shown& shown) {
+        if (shown.Open || closed <= ClosedKept) {
+            return false;
+        }
+        --closed;
+        return true;
+    });
 }
 
 bool HeadlessPresenter::Answer(OverlayId id, int answer) {
@@ -43,6 +56,7 @@ bool HeadlessPresenter::Answer(OverlayId id, int answer) {
     if (it != _handlers.end()) {
         _handlers.erase(it);
     }
+    ForgetOldClosed();
     if (handler) {
         handler(answer);  // may show further overlays
     }
@@ -58,6 +72,12 @@ const HeadlessPresenter::Shown* HeadlessPresenter::TopOpen(std::vector<OverlayKi
         }
     }
     return nullptr;
+}
+
+bool HeadlessPresenter::HasModal() const {
+    return std::any_of(_shown.begin(), _shown.end(), [](const Shown& shown) {
+        return shown.Open && IsModal(shown.Content.Kind);
+    });
 }
 
 std::vector<HeadlessPresenter::Shown> HeadlessPresenter::OpenOverlays() const {

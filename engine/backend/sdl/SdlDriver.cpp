@@ -231,9 +231,7 @@ void SdlDriver::Show() {
 }
 
 void SdlDriver::Pointer(const PointerEvent& event) {
-    if (std::optional<PointerEvent> forGame = _pointers.Route(event, _pointerFilter)) {
-        _runtime->GetInput().PushPointerEvent(*forGame);
-    }
+    _runtime->GetInput().PushPointerEvent(event);
 }
 
 void SdlDriver::Back() {

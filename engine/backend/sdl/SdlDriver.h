@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/PointerRouter.h"
 #include "engine/backend/sdl/SdlEvents.h"
 #include "engine/core/Log.h"
-#include "engine/input/PointerEvent.h"
+#include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
 #include "engine/runtime/Runtime.h"
 
@@ -58,7 +57,7 @@ public:
 class SdlDriver final : private SdlEventTarget {
 public:
     // True when the pointer event is taken (by an overlay) and must not reach the game.
-    using PointerFilter = std::function<bool(const PointerEvent&)>;
+    using PointerFilter = Input::PointerFilter;
     using Painter = std::function<void(DrawList&)>;
     // The frame is drawn, not yet shown: `realTime` is the runtime's real time of the frame.
     using AfterDraw = std::function<void(SdlWindow&, double realTime)>;
@@ -75,7 +74,10 @@ public:
     SdlWindow& Window() { return *_window; }
     bool HasSound() const { return _sound != nullptr; }
 
-    void SetPointerFilter(PointerFilter filter) { _pointerFilter = std::move(filter); }
+    // Every pointer event the game is given passes it: the window's and a script's alike.
+    void SetPointerFilter(PointerFilter filter) {
+        _runtime->GetInput().SetPointerFilter(std::move(filter));
+    }
     void SetOverlayPainter(Painter painter) { _overlayPainter = std::move(painter); }
     void SetAfterDraw(AfterDraw afterDraw) { _afterDraw = std::move(afterDraw); }
     // The keys' actions; each runs inside the next frame, after its clocks, like a script's
@@ -135,8 +137,6 @@ private:
     bool _shownOnce = false;
     bool _quit = false;
     bool _recordingFromDevice = false;
-    PointerRouter _pointers;
-    PointerFilter _pointerFilter;
     Painter _overlayPainter;
     AfterDraw _afterDraw;
     Action _backAction;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/PointerRouter.h"
 #include "engine/backend/sdl/SdlEvents.h"
+#include "engine/input/PointerRouter.h"
 
 namespace {
 

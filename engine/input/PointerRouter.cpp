@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/PointerRouter.h"
+#include "engine/input/PointerRouter.h"
 
 namespace Engine {
 
