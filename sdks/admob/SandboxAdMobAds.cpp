@@ -53,7 +53,7 @@ SandboxBannerView::SandboxBannerView(SandboxAdMobSdk& network,
 
 void SandboxBannerView::LoadAd(const AdRequest&) {
     if (NetworkAlive()) {
-        _network.LoadView(shared_from_this(), "LoadAd");
+        _network.LoadView(shared_from_this(), false);
     }
 }
 

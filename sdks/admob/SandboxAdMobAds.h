@@ -123,6 +123,8 @@ private:
     Terms _terms;
     SandboxAdStage::ViewId _stageView;
     uint64_t _generation = 0;
+    // A refresh fell due while the view was hidden; it runs when the view is shown. Main thread.
+    bool _refreshDue = false;
     mutable std::mutex _mutex;
     bool _visible = true;
     bool _destroyed = false;

@@ -1,6 +1,7 @@
 #include "sdks/admob/SandboxAdMobSdk.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <sstream>
 
@@ -381,13 +382,14 @@ std::shared_ptr<BannerView> SandboxAdMobSdk::CreateBannerView(const std::string&
     return std::make_shared<SandboxBannerView>(*this, _life, std::move(terms), stageView);
 }
 
-void SandboxAdMobSdk::LoadView(const std::shared_ptr<SandboxBannerView>& view, const char* call) {
+void SandboxAdMobSdk::LoadView(const std::shared_ptr<SandboxBannerView>& view, bool refresh) {
     const SandboxBannerView::Terms& terms = view->GetTerms();
-    TraceAd(terms.Kind, call, terms.Unit);
+    TraceAd(terms.Kind, refresh ? "Refresh" : "LoadAd", terms.Unit);
     if (view->Destroyed()) {
         return;
     }
     const uint64_t generation = view->NextGeneration();
+    view->_refreshDue = false;
     std::optional<AdError> error = LoadProblem(terms.Unit);
     // A request the network answered keeps the view refreshing, whatever it answered.
     const bool refreshes = !error;
@@ -402,11 +404,19 @@ void SandboxAdMobSdk::LoadView(const std::shared_ptr<SandboxBannerView>& view, c
         }
     }
     const std::weak_ptr<SandboxBannerView> weak = view;
+    // Set when a refresh answers while the view is hidden: it reports nothing and is asked
+    // again once the view shows.
+    auto withheld = std::make_shared<std::atomic<bool>>(false);
     // The stage belongs to the main thread: the ad goes up there, and the answer follows from
     // the network's thread in the same frame.
-    OnMainThread(delay, [this, weak, generation, filled, refreshes] {
+    OnMainThread(delay, [this, weak, generation, filled, refreshes, refresh, withheld] {
         auto live = weak.lock();
         if (!live || live->Destroyed()) {
+            return;
+        }
+        if (refresh && !live->Visible()) {
+            withheld->store(true);
+            live->_refreshDue = true;
             return;
         }
         if (filled) {
@@ -418,9 +428,9 @@ void SandboxAdMobSdk::LoadView(const std::shared_ptr<SandboxBannerView>& view, c
         }
     });
     const AdValue paid = PaidValue(terms.Kind);
-    OnNetworkThread(delay, [this, weak, filled, error, paid] {
+    OnNetworkThread(delay, [this, weak, filled, error, paid, withheld] {
         auto live = weak.lock();
-        if (!live || live->Destroyed()) {
+        if (!live || live->Destroyed() || withheld->load()) {
             return;
         }
         const SandboxBannerView::Terms& loaded = live->GetTerms();
@@ -455,8 +465,13 @@ void SandboxAdMobSdk::ScheduleRefresh(const std::shared_ptr<SandboxBannerView>& 
     OnMainThread(refresh, [this, weak, generation] {
         auto live = weak.lock();
         // A newer load of the view keeps its own refresh going.
-        if (live && !live->Destroyed() && live->Generation() == generation) {
-            LoadView(live, "Refresh");
+        if (!live || live->Destroyed() || live->Generation() != generation) {
+            return;
+        }
+        if (live->Visible()) {
+            LoadView(live, true);
+        } else {
+            live->_refreshDue = true;
         }
     });
 }
@@ -469,6 +484,9 @@ void SandboxAdMobSdk::ShowView(SandboxBannerView& view, bool visible) {
     view.SetVisible(visible);
     Stage().UpdateView(view.StageView(),
                        [visible](SandboxAdStage::ViewState& state) { state.Visible = visible; });
+    if (visible && view._refreshDue) {
+        LoadView(view.shared_from_this(), true);
+    }
 }
 
 void SandboxAdMobSdk::DestroyView(SandboxBannerView& view) {

@@ -88,7 +88,8 @@ private:
     // What the ads and views ask of the network, on the main thread.
     void Show(const std::shared_ptr<SandboxFullScreenAd>& ad, RewardHandler onUserEarnedReward);
     void FailShow(const std::shared_ptr<SandboxFullScreenAd>& ad, AdError error);
-    void LoadView(const std::shared_ptr<SandboxBannerView>& view, const char* call);
+    // A refresh of a hidden view waits until it is shown again: nobody would see its ad.
+    void LoadView(const std::shared_ptr<SandboxBannerView>& view, bool refresh);
     void ScheduleRefresh(const std::shared_ptr<SandboxBannerView>& view, uint64_t generation);
     void ShowView(SandboxBannerView& view, bool visible);
     void DestroyView(SandboxBannerView& view);

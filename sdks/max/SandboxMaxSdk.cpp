@@ -372,8 +372,7 @@ void SandboxMaxSdk::CreateBanner(const std::string& adUnitId, Max::AdViewPositio
     CreateView(AdKind::Banner, adUnitId, position, "CreateBanner");
 }
 void SandboxMaxSdk::ShowBanner(const std::string& adUnitId) {
-    ChangeView(AdKind::Banner, adUnitId, "ShowBanner",
-               [](AdView&, SandboxAdStage::ViewState& state) { state.Visible = true; });
+    ShowView(AdKind::Banner, adUnitId, "ShowBanner");
 }
 void SandboxMaxSdk::HideBanner(const std::string& adUnitId) {
     ChangeView(AdKind::Banner, adUnitId, "HideBanner",
@@ -401,8 +400,7 @@ void SandboxMaxSdk::CreateMRec(const std::string& adUnitId, Max::AdViewPosition 
     CreateView(AdKind::Mrec, adUnitId, position, "CreateMRec");
 }
 void SandboxMaxSdk::ShowMRec(const std::string& adUnitId) {
-    ChangeView(AdKind::Mrec, adUnitId, "ShowMRec",
-               [](AdView&, SandboxAdStage::ViewState& state) { state.Visible = true; });
+    ShowView(AdKind::Mrec, adUnitId, "ShowMRec");
 }
 void SandboxMaxSdk::HideMRec(const std::string& adUnitId) {
     ChangeView(AdKind::Mrec, adUnitId, "HideMRec",
@@ -446,7 +444,7 @@ void SandboxMaxSdk::LoadView(uint64_t serial) {
     if (!FindView(serial)) {
         return;
     }
-    WhenInitialized([this, serial] { RequestView(serial); },
+    WhenInitialized([this, serial] { RequestView(serial, false); },
                     [this, serial](Max::ErrorInfo error) {
                         const AdView* view = FindView(serial);
                         if (!view) {
@@ -461,26 +459,31 @@ void SandboxMaxSdk::LoadView(uint64_t serial) {
                     });
 }
 
-void SandboxMaxSdk::RequestView(uint64_t serial) {
-    const AdView* view = FindView(serial);
+void SandboxMaxSdk::RequestView(uint64_t serial, bool refresh) {
+    AdView* view = FindView(serial);
     if (!view) {
         return;
     }
+    view->RefreshDue = false;
     const LoadDecision decision = DecideLoad(view->Kind, view->Unit);
+    auto answer = std::make_shared<ViewAnswer>();
     // The stage first, then the event, in the same frame: a handler sees the view loaded.
-    OnMainThread(decision.Latency,
-                 [this, serial, filled = decision.Filled()] { ViewAnswered(serial, filled); });
+    OnMainThread(decision.Latency, [this, serial, filled = decision.Filled(), refresh, answer] {
+        ViewAnswered(serial, filled, refresh, *answer);
+    });
     OnNetworkThread(decision.Latency, [this, kind = view->Kind, unit = view->Unit,
-                                       alive = view->Alive, decision] {
-        if (!alive->load()) {
+                                       alive = view->Alive, decision, answer] {
+        if (!alive->load() || answer->Withheld.load()) {
             return;
         }
         if (decision.Filled()) {
             RaiseLoaded(kind, unit);
-            // Every ad a view loads counts as an impression.
-            const Max::AdInfo info = InfoOf(kind, unit);
-            TraceAd(kind, "OnAdRevenuePaidEvent", unit, {{"revenue", info.Revenue}});
-            ViewEvents(kind).OnAdRevenuePaidEvent.Raise(unit, info);
+            // Every ad a view on screen loads counts as an impression.
+            if (answer->Seen.load()) {
+                const Max::AdInfo info = InfoOf(kind, unit);
+                TraceAd(kind, "OnAdRevenuePaidEvent", unit, {{"revenue", info.Revenue}});
+                ViewEvents(kind).OnAdRevenuePaidEvent.Raise(unit, info);
+            }
         } else if (decision.Outcome.What == LoadOutcome::Result::Error) {
             RaiseLoadFailed(kind, unit,
                             {decision.Outcome.Error.Code, decision.Outcome.Error.Message});
@@ -490,11 +493,18 @@ void SandboxMaxSdk::RequestView(uint64_t serial) {
     });
 }
 
-void SandboxMaxSdk::ViewAnswered(uint64_t serial, bool filled) {
-    const AdView* view = FindView(serial);
+void SandboxMaxSdk::ViewAnswered(uint64_t serial, bool filled, bool refreshed, ViewAnswer& answer) {
+    AdView* view = FindView(serial);
     if (!view) {
         return;
     }
+    const bool visible = Visible(*view);
+    if (refreshed && !visible) {
+        answer.Withheld.store(true);
+        view->RefreshDue = true;
+        return;
+    }
+    answer.Seen.store(visible);
     // A failed refresh keeps the ad the view has.
     if (filled) {
         Stage().UpdateView(view->StageView,
@@ -505,12 +515,32 @@ void SandboxMaxSdk::ViewAnswered(uint64_t serial, bool filled) {
         return;
     }
     OnMainThread(refresh, [this, serial] {
-        const AdView* current = FindView(serial);
-        if (current && current->AutoRefresh) {
-            TraceAd(current->Kind, "AutoRefresh", current->Unit);
-            RequestView(serial);
+        AdView* current = FindView(serial);
+        if (!current || !current->AutoRefresh) {
+            return;
         }
+        if (!Visible(*current)) {
+            current->RefreshDue = true;
+            return;
+        }
+        TraceAd(current->Kind, "AutoRefresh", current->Unit);
+        RequestView(serial, true);
     });
+}
+
+void SandboxMaxSdk::ShowView(AdKind kind, const std::string& unit, const char* call) {
+    ChangeView(kind, unit, call,
+               [](AdView&, SandboxAdStage::ViewState& state) { state.Visible = true; });
+    AdView* view = FindView(kind, unit);
+    if (view && view->RefreshDue && view->AutoRefresh) {
+        TraceAd(kind, "AutoRefresh", unit);
+        RequestView(view->Serial, true);
+    }
+}
+
+bool SandboxMaxSdk::Visible(const AdView& view) const {
+    const std::optional<SandboxAdStage::ViewState> state = Stage().View(view.StageView);
+    return state && state->Visible;
 }
 
 void SandboxMaxSdk::ChangeView(

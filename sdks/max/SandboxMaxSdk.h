@@ -100,6 +100,8 @@ private:
         // Tells this view from a later one of the same unit.
         uint64_t Serial = 0;
         bool AutoRefresh = true;
+        // A refresh fell due while the view was hidden; it runs when the view is shown.
+        bool RefreshDue = false;
         // Read by the network thread, which raises no event for a view that is gone.
         std::shared_ptr<std::atomic<bool>> Alive;
     };
@@ -125,8 +127,19 @@ private:
     void CreateView(AdKind kind, const std::string& unit, Max::AdViewPosition position,
                     const char* call);
     void LoadView(uint64_t serial);
-    void RequestView(uint64_t serial);
-    void ViewAnswered(uint64_t serial, bool filled);
+    // What the main thread decided about an answer, for the events the network thread raises.
+    struct ViewAnswer {
+        // A refresh that answered while the view was hidden: nothing is reported.
+        std::atomic<bool> Withheld{false};
+        // An ad that nobody sees makes no impression.
+        std::atomic<bool> Seen{false};
+    };
+    // A refresh of a hidden view waits until it is shown again.
+    void RequestView(uint64_t serial, bool refresh);
+    void ViewAnswered(uint64_t serial, bool filled, bool refreshed, ViewAnswer& answer);
+    // Shows the view and runs the refresh that fell due while it was hidden.
+    void ShowView(AdKind kind, const std::string& unit, const char* call);
+    bool Visible(const AdView& view) const;
     void RemoveView(AdKind kind, const std::string& unit);
     // Changes the unit's view, if it has one; traces the call either way.
     void ChangeView(AdKind kind, const std::string& unit, const char* call,

@@ -321,16 +321,19 @@ TEST_F(SandboxAdMobSdkTest, BannerViewsGoOnTheStageLoadRefreshAndGo) {
     EXPECT_THAT(heard.Take(), ElementsAre("loaded", "impression", "paid 400"));
     EXPECT_EQ(Stage().OnScreen("admob").size(), 1u);
 
-    // Hidden, it stays loaded off screen and its refreshes make no impression.
-    view->Hide();
-    EXPECT_THAT(Stage().OnScreen("admob"), IsEmpty());
+    // Its refreshes answer as loads do; a refresh that gets no ad keeps the one on screen.
     Profile().Set("admob", "banner", "fill", 0);
     Driver().Advance(4);
     EXPECT_THAT(heard.Take(), ElementsAre("failed 3 No fill: the request worked but no ad was "
                                           "available."));
+    EXPECT_EQ(Stage().OnScreen("admob").size(), 1u);
     Profile().Set("admob", "banner", "fill", 1);
     Driver().Advance(4);
-    EXPECT_THAT(heard.Take(), ElementsAre("loaded"));
+    EXPECT_THAT(heard.Take(), ElementsAre("loaded", "impression", "paid 400"));
+
+    // Hidden, it stays loaded off screen.
+    view->Hide();
+    EXPECT_THAT(Stage().OnScreen("admob"), IsEmpty());
     view->Show();
     EXPECT_EQ(Stage().OnScreen("admob").size(), 1u);
 
