@@ -52,7 +52,7 @@ void SessionSummary::Write(const Engine::TraceRecord& record) {
     }
     const nlohmann::ordered_json& fields = record.Fields;
     if (record.Kind == "scene" && Field(fields, "phase") == "loaded") {
-        _scenes.push_back(Field(fields, "name"));
+        AddScene(Field(fields, "name"));
     } else if (record.Kind == "event") {
         ++_events[Field(fields, "name")];
     } else if (record.Kind == "ad") {
@@ -60,6 +60,18 @@ void SessionSummary::Write(const Engine::TraceRecord& record) {
         if (IsShown(Field(fields, "what"), format)) {
             ++_ads[{Field(fields, "network"), format}];
         }
+    }
+}
+
+void SessionSummary::AddScene(std::string name) {
+    if (_scenes.size() < ScenesKept) {
+        _scenes.push_back(std::move(name));
+        return;
+    }
+    _lastScenes.push_back(std::move(name));
+    if (_lastScenes.size() > ScenesKept) {
+        _lastScenes.pop_front();
+        ++_scenesLeftOut;
     }
 }
 
@@ -81,7 +93,9 @@ void SessionSummary::SetTraceFile(std::filesystem::path file) {
 
 std::vector<std::string> SessionSummary::Scenes() const {
     std::lock_guard lock(_mutex);
-    return _scenes;
+    std::vector<std::string> scenes = _scenes;
+    scenes.insert(scenes.end(), _lastScenes.begin(), _lastScenes.end());
+    return scenes;
 }
 
 std::map<std::string, int> SessionSummary::Events() const {
@@ -102,6 +116,12 @@ std::string SessionSummary::Text() const {
     text += "Scenes:";
     for (size_t i = 0; i < _scenes.size(); ++i) {
         text += (i == 0 ? " " : " > ") + _scenes[i];
+    }
+    if (_scenesLeftOut > 0) {
+        text += " > (" + std::to_string(_scenesLeftOut) + " more)";
+    }
+    for (const std::string& scene : _lastScenes) {
+        text += " > " + scene;
     }
     text += _scenes.empty() ? " none\n" : "\n";
 

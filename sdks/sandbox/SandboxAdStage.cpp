@@ -94,6 +94,9 @@ SandboxAdStage::ShowId SandboxAdStage::ShowFullScreen(FullScreenAd ad,
         }
     });
     _history.push_back(live.State);
+    if (_history.size() > HistoryKept) {
+        _history.pop_front();
+    }
     _showing.push_back(std::move(live));
     _mostAtOnce = std::max(_mostAtOnce, _showing.size());
     // The ad's own screen takes the focus and the sound; the app stays in the foreground.
@@ -119,6 +122,7 @@ void SandboxAdStage::Grant(LiveAd& ad) {
         return;
     }
     ad.State.Rewarded = true;
+    ++_rewarded;
     for (auto& shown : _history) {
         if (shown.Id == ad.State.Id) {
             shown.Rewarded = true;

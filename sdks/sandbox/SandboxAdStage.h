@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,8 +99,13 @@ public:
     size_t ShowingCount() const { return _showing.size(); }
     // The most full-screen ads that were ever up at once in this run.
     size_t MostShownAtOnce() const { return _mostAtOnce; }
-    // Every full-screen ad shown in this run, in order (for tests and tools).
-    const std::vector<Showing>& History() const { return _history; }
+    // The full-screen ads shown in this run, and of them those that granted their reward.
+    size_t ShownCount() const { return _nextShow - 1; }
+    size_t RewardedCount() const { return _rewarded; }
+    // The most recent HistoryKept full-screen ads shown, in order (for tests and tools); a run
+    // of days keeps no more.
+    static constexpr size_t HistoryKept = 256;
+    const std::deque<Showing>& History() const { return _history; }
     // Closes the top ad now; it grants no reward it has not granted yet. False when none is up.
     bool CloseTop();
     // The top ad grants its reward now (once). False when none is up or it is not rewarded.
@@ -148,8 +154,9 @@ private:
     Engine::Runtime& _runtime;
     std::shared_ptr<const bool> _life = std::make_shared<const bool>(true);
     std::vector<LiveAd> _showing;
-    std::vector<Showing> _history;
+    std::deque<Showing> _history;
     size_t _mostAtOnce = 0;
+    size_t _rewarded = 0;
     ShowId _nextShow = 1;
     std::vector<LiveView> _views;
     ViewId _nextView = 1;

@@ -68,5 +68,24 @@ TEST(SessionSummaryTest, AQuietSessionSaysNone) {
               "Trace: none\n");
 }
 
+// A session of days keeps the first and the last scenes, and tells how many it left out.
+TEST(SessionSummaryTest, ALongSessionTellsItsFirstAndLastScenesAndCountsTheRest) {
+    GlimmoApp::SessionSummary summary;
+    constexpr size_t Kept = GlimmoApp::SessionSummary::ScenesKept;
+    const size_t visited = 2 * Kept + 1000;
+    for (size_t i = 0; i < visited; ++i) {
+        summary.Write(Record(0, "scene", {{"name", "S" + std::to_string(i)}, {"phase", "loaded"}}));
+    }
+    const std::vector<std::string> scenes = summary.Scenes();
+    ASSERT_EQ(scenes.size(), 2 * Kept);
+    EXPECT_EQ(scenes.front(), "S0");
+    EXPECT_EQ(scenes[Kept - 1], "S" + std::to_string(Kept - 1));
+    EXPECT_EQ(scenes[Kept], "S" + std::to_string(visited - Kept));
+    EXPECT_EQ(scenes.back(), "S" + std::to_string(visited - 1));
+    const std::string gap = "S" + std::to_string(Kept - 1) + " > (1000 more) > S" +
+                            std::to_string(visited - Kept) + " > ";
+    EXPECT_NE(summary.Text().find(gap), std::string::npos) << summary.Text();
+}
+
 }  // namespace
 }  // namespace AppTests
