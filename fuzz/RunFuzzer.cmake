@@ -3,21 +3,24 @@
 #         -DWORK=DIR -DSECONDS=N -P RunFuzzer.cmake
 # In the environment, GLIMMO_FUZZ_SECONDS overrides SECONDS, and GLIMMO_FUZZ_KEEP names a folder
 # whose corpus/TARGET and findings/TARGET persist between runs; without it each run starts from
-# a fresh copy of the seeds. The run's figures go to WORK/summary/TARGET.txt.
+# a fresh copy of the seeds in WORK/smoke. The run's figures go to summary/TARGET.txt and its
+# log to logs/TARGET.log in that folder.
 cmake_minimum_required(VERSION 3.25)
 
 if(DEFINED ENV{GLIMMO_FUZZ_SECONDS})
     set(SECONDS $ENV{GLIMMO_FUZZ_SECONDS})
 endif()
+# A kept run and a smoke run of the same target may go on at once: each has its own folders.
 if(DEFINED ENV{GLIMMO_FUZZ_KEEP})
-    set(corpus $ENV{GLIMMO_FUZZ_KEEP}/corpus/${NAME})
-    set(findings $ENV{GLIMMO_FUZZ_KEEP}/findings/${NAME})
+    set(root $ENV{GLIMMO_FUZZ_KEEP})
 else()
-    set(corpus ${WORK}/smoke/${NAME}/corpus)
-    set(findings ${WORK}/smoke/${NAME}/findings)
-    file(REMOVE_RECURSE ${WORK}/smoke/${NAME})
+    set(root ${WORK}/smoke)
+    file(REMOVE_RECURSE ${root}/corpus/${NAME} ${root}/findings/${NAME})
 endif()
-file(MAKE_DIRECTORY ${corpus} ${findings} ${WORK}/summary ${WORK}/logs)
+set(corpus ${root}/corpus/${NAME})
+set(findings ${root}/findings/${NAME})
+set(log ${root}/logs/${NAME}.log)
+file(MAKE_DIRECTORY ${corpus} ${findings} ${root}/summary ${root}/logs)
 
 # Seeds join the corpus under their hash, as libFuzzer names its own inputs.
 string(REPLACE "|" ";" patterns "${SEEDS}")
@@ -39,7 +42,6 @@ if(EXISTS "${DICTIONARY}")
     list(APPEND options -dict=${DICTIONARY})
 endif()
 file(GLOB before ${findings}/*)
-set(log ${WORK}/logs/${NAME}.log)
 execute_process(COMMAND ${FUZZER} ${options} ${corpus}
                 RESULT_VARIABLE result OUTPUT_FILE ${log} ERROR_FILE ${log})
 file(GLOB after ${findings}/*)
@@ -58,7 +60,7 @@ else()
     set(found "none")
 endif()
 set(summary "${NAME}: ${executions} executions in ${SECONDS} s, peak RSS ${rss} MB, corpus of ${inputs} inputs; findings: ${found}")
-file(WRITE ${WORK}/summary/${NAME}.txt "${summary}\n")
+file(WRITE ${root}/summary/${NAME}.txt "${summary}\n")
 message(STATUS "${summary}")
 
 if(NOT result EQUAL 0 OR after)
