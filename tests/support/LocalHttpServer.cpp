@@ -63,6 +63,8 @@ void LocalHttpServer::ServeRedirect(const std::string& path, std::string locatio
 void LocalHttpServer::ServeGenerated(const std::string& path, size_t size, bool declareLength) {
     Page page;
     page.How = Delivery::Generated;
+    // Not a type the server compresses, so every byte crosses the connection.
+    page.ContentType = "application/octet-stream";
     page.Size = size;
     page.DeclareLength = declareLength;
     Serve(path, std::move(page));

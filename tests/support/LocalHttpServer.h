@@ -48,8 +48,8 @@ public:
     void Serve(const std::string& path, Page page);
     // Answers 302 to `location`, which may be any address (another path, a file:// one).
     void ServeRedirect(const std::string& path, std::string location);
-    // A body of `size` bytes that the server never holds whole; without a declared length it
-    // goes chunked.
+    // A body of `size` bytes that the server never holds whole, sent uncompressed; without a
+    // declared length it goes chunked.
     void ServeGenerated(const std::string& path, size_t size, bool declareLength);
 
     // Requests for the path wait, unanswered, until it is released (or the server stops, when
