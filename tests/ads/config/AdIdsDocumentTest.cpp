@@ -10,6 +10,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "tests/ads/support/AdsFixture.h"
+#include "tests/support/AdIdMembers.h"
 #include "tests/support/LocalHttpServer.h"
 
 namespace AdsTests {
@@ -29,11 +30,7 @@ constexpr const char* FileIds = "BannerID X:X file-banner\nAppLovinBannerID X:X 
 // An element naming every member, with switches that differ from the facade's defaults.
 json Element(const std::string& tag = "r") {
     json element = json::object();
-    for (const char* id :
-         {"LowBanner", "BannerID", "AppOpenID", "LowAppOpenID", "LowInterstitialID",
-          "InterstitialID", "RewardedID", "RewardedInterstitial", "NativeBanner", "LowNativeBanner",
-          "AdmobAppID", "AppLovinBannerID", "AppLovinAppOpenID", "AppLovinInterstitialID",
-          "AppLovinRewardedID", "AppLovinNativeBannerID", "LevelPlayKey"}) {
+    for (const char* id : TestSupport::AdIdMembers) {
         element[id] = tag + "-" + id;
     }
     element["DisableAdsVersion"] = "0.0.1-old";

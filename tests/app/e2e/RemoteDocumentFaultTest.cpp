@@ -33,6 +33,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/GameTypes.h"
 #include "tests/engine/support/TempFolder.h"
+#include "tests/support/AdIdMembers.h"
 #include "tests/support/LocalHttpServer.h"
 
 namespace AppTests {
@@ -52,11 +53,7 @@ constexpr const char* RemoteBannerId = "remote-BannerID";
 // A document the loader takes: every member, the ids of the remote kind.
 json GoodDocument() {
     json element = json::object();
-    for (const char* id :
-         {"LowBanner", "BannerID", "AppOpenID", "LowAppOpenID", "LowInterstitialID",
-          "InterstitialID", "RewardedID", "RewardedInterstitial", "NativeBanner", "LowNativeBanner",
-          "AdmobAppID", "AppLovinBannerID", "AppLovinAppOpenID", "AppLovinInterstitialID",
-          "AppLovinRewardedID", "AppLovinNativeBannerID", "LevelPlayKey"}) {
+    for (const char* id : TestSupport::AdIdMembers) {
         element[id] = std::string("remote-") + id;
     }
     element["DisableAdsVersion"] = "0.0.0-none";
