@@ -132,6 +132,16 @@ public:
         }
         return -1;
     }
+    // When each analytics event of this name was sent, in seconds of the session (unscaled).
+    std::vector<double> EventsNamed(const std::string& name) {
+        std::vector<double> times;
+        for (const auto& record : Driver().TraceRecords().OfKind("event")) {
+            if (record.Fields.value("name", std::string()) == name) {
+                times.push_back(record.Stamp.RealTime);
+            }
+        }
+        return times;
+    }
     const OrbAds::AdsConfigAndroid& AndroidRecord() {
         return *OrbAds::AdsConfigLoader::Instance()->adsConfigAndroid;
     }
@@ -308,6 +318,44 @@ const DocumentFault Faults[] = {
      .Address = Page(GoodDocument().dump()),
      .DeliverAt = 12,
      .AlsoCheck = [](FaultSession& session) { EXPECT_GE(session.DocumentArrivedAt(), 12); }},
+    // The start-up app-open ad is up from about 10.4 s for 4 s: the reload the document starts
+    // waits for its close, so the ad ends as it should.
+    {.Name = "good, during the start-up app-open ad",
+     .Address = Page(GoodDocument().dump()),
+     .DeliverAt = 11,
+     .Seconds = 18,
+     .AlsoCheck =
+         [](FaultSession& session) {
+             const double arrived = session.DocumentArrivedAt();
+             EXPECT_EQ(session.EventsNamed("ADMOB_AppOpen_Shown").size(), 1u);
+             ASSERT_EQ(session.EventsNamed("ADMOB_AppOpen_End").size(), 1u);
+             EXPECT_LT(session.EventsNamed("ADMOB_AppOpen_Shown")[0], arrived);
+             EXPECT_GT(session.EventsNamed("ADMOB_AppOpen_End")[0], arrived);
+         }},
+    // The consent form is open from about 1.6 s until the script consents at 8 s: the document's
+    // values are taken, but neither the game's time nor any ad request moves before consent.
+    {.Name = "good, while the consent form is open",
+     .Address = Page(GoodDocument().dump()),
+     .DeliverAt = 4,
+     .Sandbox = "consent-eea.json",
+     .Script = "at 8 dialog 0\n",
+     .Seconds = 22,
+     .AlsoCheck =
+         [](FaultSession& session) {
+             const double arrived = session.DocumentArrivedAt();
+             EXPECT_GE(arrived, 4);
+             EXPECT_LT(arrived, 8);
+             for (const auto& record : session.Driver().TraceRecords().OfKind("timescale")) {
+                 if (record.Fields.value("value", 0.0) == 1.0) {
+                     EXPECT_GT(record.Stamp.RealTime, 7.99) << "the game resumed behind the form";
+                 }
+             }
+             for (const auto& record : session.Driver().TraceRecords().OfKind("ad")) {
+                 if (record.Fields.value("what", std::string()).rfind("Load", 0) == 0) {
+                     EXPECT_GT(record.Stamp.RealTime, 7.99) << "an ad asked for before consent";
+                 }
+             }
+         }},
 };
 
 std::string RowName(const ::testing::TestParamInfo<DocumentFault>& info) {
