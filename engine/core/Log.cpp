@@ -73,6 +73,17 @@ size_t CaptureLogSink::Count(LogLevel level) const {
         _lines.begin(), _lines.end(), [&](const Line& line) { return line.Level == level; }));
 }
 
+std::vector<std::string> CaptureLogSink::Texts(LogLevel level) const {
+    std::lock_guard lock(_mutex);
+    std::vector<std::string> texts;
+    for (const Line& line : _lines) {
+        if (line.Level == level) {
+            texts.push_back(line.Text);
+        }
+    }
+    return texts;
+}
+
 void CaptureLogSink::Clear() {
     std::lock_guard lock(_mutex);
     _lines.clear();

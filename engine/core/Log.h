@@ -42,6 +42,8 @@ public:
     bool Contains(std::string_view fragment) const;
     bool Contains(LogLevel level, std::string_view fragment) const;
     size_t Count(LogLevel level) const;
+    // The texts of the lines at one level, in order.
+    std::vector<std::string> Texts(LogLevel level) const;
     void Clear();
 
 private:

@@ -34,15 +34,7 @@ protected:
         }
         return names;
     }
-    std::vector<std::string> Errors() {
-        std::vector<std::string> errors;
-        for (const auto& line : Driver().Log().Lines()) {
-            if (line.Level == Engine::LogLevel::Error) {
-                errors.push_back(line.Text);
-            }
-        }
-        return errors;
-    }
+    std::vector<std::string> Errors() { return Driver().Log().Texts(Engine::LogLevel::Error); }
 };
 
 TEST_F(AdsSessionTest, ALaunchCountsItselfGathersConsentAndRunsTheStartSequence) {

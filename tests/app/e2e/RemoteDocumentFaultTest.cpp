@@ -105,15 +105,7 @@ public:
     Engine::HeadlessDriver& Driver() { return _runner->Driver(); }
     double Now() { return Runtime().GetTime().UnscaledTimeSinceStart(); }
 
-    std::vector<std::string> Errors() {
-        std::vector<std::string> errors;
-        for (const auto& line : Driver().Log().Lines()) {
-            if (line.Level == Engine::LogLevel::Error) {
-                errors.push_back(line.Text);
-            }
-        }
-        return errors;
-    }
+    std::vector<std::string> Errors() { return Driver().Log().Texts(Engine::LogLevel::Error); }
     std::vector<std::string> ScenesLoaded() {
         std::vector<std::string> names;
         for (const auto& record : Driver().TraceRecords().OfKind("scene")) {
