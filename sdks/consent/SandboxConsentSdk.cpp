@@ -18,7 +18,6 @@ namespace {
 constexpr std::string_view Service = "consent";
 constexpr double DefaultUpdateLatency = 0.3;
 constexpr double DefaultFormLatency = 0.5;
-constexpr int Dismissed = -1;
 
 const char* ChoiceName(SandboxConsentSdk::Choice choice) {
     return choice == SandboxConsentSdk::Choice::Consent ? "Consent" : "DoNotConsent";

@@ -89,7 +89,10 @@ protected:
         while (Time() < seconds) {
             if (adFrom >= 0 && _pauseBegin < 0 && Time() >= adFrom) {
                 _pauseBegin = Now();
-                ads.ShowFullScreen({.Network = "admob", .Duration = 600}, {});
+                Sdks::SandboxAdStage::FullScreenAd ad;
+                ad.Network = "admob";
+                ad.Duration = 600;
+                ads.ShowFullScreen(ad, {});
             }
             if (_pauseBegin >= 0 && _pauseEnd < 0 && Time() >= adUntil) {
                 _pauseEnd = Now();
@@ -256,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Timings, StageClockMixTest,
                          ::testing::Values(Timing{"At60", 1.0 / 60, 1}, Timing{"At47", 1.0 / 47, 1},
                                            Timing{"At57_3", 1.0 / 57.3, 1},
                                            Timing{"HalfSpeed", 1.0 / 60, 0.5f}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& row) { return std::string(row.param.Name); });
 
 // With joining off, each loop starts where it is dropped and keeps its own count, as drops
 // made at odd moments show.
@@ -281,7 +284,7 @@ TEST_P(DropTimeMixTest, WithJoiningOffEachLoopStartsAtItsDrop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, DropTimeMixTest, ::testing::Values(Timing{"At60", 1.0 / 60, 1}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& row) { return std::string(row.param.Name); });
 
 }  // namespace
 }  // namespace AppTests
