@@ -48,7 +48,8 @@ inline std::string FmtBody(const WavLayout& layout) {
     Put16(fmt, layout.Extensible ? 0xFFFE : layout.Format);
     Put16(fmt, static_cast<uint32_t>(layout.Channels));
     Put32(fmt, static_cast<uint32_t>(layout.Rate));
-    Put32(fmt, static_cast<uint32_t>(layout.Rate * blockAlign));
+    // Wraps as the 32-bit field would, for the rates no sound file has.
+    Put32(fmt, static_cast<uint32_t>(layout.Rate) * static_cast<uint32_t>(blockAlign));
     Put16(fmt, static_cast<uint32_t>(blockAlign));
     Put16(fmt, static_cast<uint32_t>(layout.Bits));
     if (layout.Extensible) {
