@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace AdsTests {
@@ -11,6 +12,11 @@ struct FilterCase {
     std::string Input;
     std::string Expected;
 };
+
+// Names the case in test listings by its texts, escaped, instead of dumping its bytes.
+void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.Input) << " gives " << ::testing::PrintToString(c.Expected);
+}
 
 class EventNameFilterTest : public ::testing::TestWithParam<FilterCase> {};
 

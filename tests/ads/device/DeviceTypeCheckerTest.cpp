@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <ostream>
 
 #include "ads/device/DeviceTypeChecker.h"
 #include "tests/engine/support/EngineFixture.h"
@@ -19,6 +20,11 @@ struct ScreenCase {
     float Dpi;
     ENUM_Device_Type Expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class DeviceTypeTest : public ::testing::TestWithParam<ScreenCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,11 @@ struct WrapperCase {
     std::vector<std::string> Buttons;
     std::optional<std::string> Url;  // the address, which the first button opens
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const WrapperCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class PopupWrapperTest : public PopupViewTest, public ::testing::WithParamInterface<WrapperCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ struct FormatCase {
     const char* Name;
     WavLayout Layout;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class WavFormats : public ::testing::TestWithParam<FormatCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,11 @@ struct LayoutCase {
     Engine::LogLevel Level;
     const char* Line;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 constexpr Engine::Vector3 IPad = AdjustRectTransformForiOS::IPadPosition;
 constexpr Engine::Vector3 IPadScale = AdjustRectTransformForiOS::IPadScale;

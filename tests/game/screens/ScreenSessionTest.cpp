@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,22 @@ TEST_F(ScreenSessionTest, RateUsAndPrivacyClickAndOpenTheStorePageAndThePolicy) 
 // or it plays to its end.
 enum class RewardedOutcome { NothingFills, ClosedAtOnce, PlaysToItsEnd };
 
+const char* OutcomeName(RewardedOutcome outcome) {
+    switch (outcome) {
+        case RewardedOutcome::NothingFills:
+            return "NothingFills";
+        case RewardedOutcome::ClosedAtOnce:
+            return "ClosedAtOnce";
+        case RewardedOutcome::PlaysToItsEnd:
+            return "PlaysToItsEnd";
+    }
+    return "?";
+}
+
+void PrintTo(RewardedOutcome outcome, std::ostream* out) {
+    *out << OutcomeName(outcome);
+}
+
 class RewardedChapterTest : public ScreenSessionTest,
                             public ::testing::WithParamInterface<RewardedOutcome> {};
 
@@ -216,15 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, RewardedChapterTest,
                                            RewardedOutcome::ClosedAtOnce,
                                            RewardedOutcome::PlaysToItsEnd),
                          [](const ::testing::TestParamInfo<RewardedOutcome>& outcome) {
-                             switch (outcome.param) {
-                                 case RewardedOutcome::NothingFills:
-                                     return std::string("NothingFills");
-                                 case RewardedOutcome::ClosedAtOnce:
-                                     return std::string("ClosedAtOnce");
-                                 case RewardedOutcome::PlaysToItsEnd:
-                                     break;
-                             }
-                             return std::string("PlaysToItsEnd");
+                             return std::string(OutcomeName(outcome.param));
                          });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,11 @@ struct OutcomeCase {
     std::vector<std::string> Heard;  // "rate:", "dialog:" or "message:" and the state
     bool OpensAddress;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const OutcomeCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class SandboxPopupOutcomeTest : public SandboxPopupServiceTest,
                                 public ::testing::WithParamInterface<OutcomeCase> {};
