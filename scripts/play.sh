@@ -7,15 +7,18 @@
 # tour headless (content/scripts/tour.script: the screens, a chapter, characters dragged on,
 # muting and soloing, an interstitial and a rewarded unlock, reset and home), writes its trace
 # and mix under build/default/tour/ and prints a summary.
-# Options are handed to glimmo instead (scripts/play.sh --help lists them).
+# Options are handed to glimmo instead (scripts/play.sh --help lists them), run where the caller
+# stands, so relative paths (--screenshot, --trace, --record-mix, --script) mean the caller's.
 set -euo pipefail
+caller="$PWD"
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target glimmo
-glimmo=build/default/app/glimmo
+glimmo="$PWD/build/default/app/glimmo"
 
 if [[ $# -gt 0 ]]; then
+    cd "$caller"
     exec "$glimmo" "$@"
 fi
 
