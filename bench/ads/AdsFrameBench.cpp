@@ -7,12 +7,13 @@
 
 #include "ads/AdsTypes.h"
 #include "ads/bootstrap/AdsLoader.h"
+#include "bench/support/BenchFolder.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 
 namespace {
 
 std::filesystem::path DataFolder() {
-    auto folder = std::filesystem::temp_directory_path() / "glimmo-bench-ads";
+    auto folder = Bench::PrivateFolder() / "ads";
     std::filesystem::remove_all(folder);
     return folder;
 }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/support/BenchFolder.h"
 #include "engine/anim/Animator.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/object/Messages.h"
@@ -35,7 +36,7 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
 }
 
 std::filesystem::path WriteContent(int64_t events) {
-    auto content = std::filesystem::temp_directory_path() / "glimmo-bench-animator" / "content";
+    auto content = Bench::PrivateFolder() / "animator" / "content";
     nlohmann::ordered_json frames = nlohmann::ordered_json::array();
     for (int i = 0; i < 8; ++i) {
         std::string name = "Frame" + std::to_string(i);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchFolder.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/runtime/Engine.h"
 
@@ -23,7 +24,7 @@ protected:
 };
 
 void EngineFrame(benchmark::State& state) {
-    auto folder = std::filesystem::temp_directory_path() / "glimmo-bench-engine-frame";
+    auto folder = Bench::PrivateFolder() / "engine-frame";
     std::filesystem::create_directories(folder / "content");
     Engine::HeadlessDriver driver({folder / "content", folder / "data"});
     for (int64_t i = 0; i < state.range(0); ++i) {
@@ -70,5 +71,3 @@ void PlainVirtualLoop(benchmark::State& state) {
 BENCHMARK(PlainVirtualLoop)->Args({1000, 0});
 
 }  // namespace
-
-

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/AdsTypes.h"
+#include "bench/support/BenchFolder.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
@@ -33,7 +34,7 @@ void Write(const std::filesystem::path& file, const std::string& text) {
 
 // One character: a sprite, a 2 s loop with its two sound events, and a short impulse clip.
 std::filesystem::path WriteContent() {
-    const auto folder = std::filesystem::temp_directory_path() / "glimmo-bench-stage";
+    const auto folder = Bench::PrivateFolder() / "stage";
     std::filesystem::remove_all(folder);
     Write(folder / "sprites/Char.sprite.json",
           R"({"image": "sheet.png", "rect": {"x": 0, "y": 0, "width": 100, "height": 100}})");

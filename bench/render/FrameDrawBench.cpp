@@ -8,6 +8,7 @@
 
 #include "ads/AdsTypes.h"
 #include "ads/bootstrap/AdsLoader.h"
+#include "bench/support/BenchFolder.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/render/SceneDrawList.h"
@@ -18,7 +19,7 @@ namespace {
 
 // The chapter a few seconds in, its tray and settings laid out, every ad closed.
 struct ChapterFrame {
-    std::filesystem::path Data = std::filesystem::temp_directory_path() / "glimmo-bench-frame-draw";
+    std::filesystem::path Data = Bench::PrivateFolder() / "frame-draw";
     std::unique_ptr<Engine::HeadlessDriver> Driver;
 
     ChapterFrame() {
