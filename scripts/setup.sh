@@ -20,6 +20,8 @@ PACKAGES=(
     fonts-dejavu-core
     # A window for the tests with no display, and OpenGL drawn in software inside it.
     xvfb
+    # xvfb-run needs it, and Xvfb only recommends it.
+    xauth
     libgl1-mesa-dri
     # Real mouse clicks and key presses sent to the window in the tests.
     xdotool
