@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioSink.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/backend/sdl/AlsaMessages.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -29,7 +30,8 @@ void Warn(Logger& log, const std::string& reason) {
 }  // namespace
 
 struct SdlAudioDevice::Impl {
-    Impl(AudioSystem& audio, Logger& log) : Audio(audio), Log(log), Pump(audio.GetMixer()) {}
+    Impl(AudioSystem& audio, Logger& log, std::unique_ptr<AlsaMessagesToLog> alsaMessages)
+        : Audio(audio), Log(log), Pump(audio.GetMixer()), AlsaMessages(std::move(alsaMessages)) {}
 
     // SDL's audio thread; everything it does is the pump's, which never locks or allocates.
     static void Callback(void* pump, Uint8* stream, int bytes) {
@@ -46,6 +48,8 @@ struct SdlAudioDevice::Impl {
     AudioSystem& Audio;
     Logger& Log;
     AudioPump Pump;
+    // For as long as the device is open: what ALSA says goes to the log.
+    std::unique_ptr<AlsaMessagesToLog> AlsaMessages;
     std::optional<AudioDeviceClock> Clock;
     SDL_AudioDeviceID Device = 0;
     int Rate = 0;
@@ -57,11 +61,13 @@ struct SdlAudioDevice::Impl {
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioSystem& audio, Logger& log,
                                                      int bufferFrames) {
+    // A missing device is this warning's to tell, not ALSA's own lines on the terminal.
+    auto alsaMessages = std::make_unique<AlsaMessagesToLog>(log);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Warn(log, SDL_GetError());
         return nullptr;
     }
-    auto impl = std::make_unique<Impl>(audio, log);
+    auto impl = std::make_unique<Impl>(audio, log, std::move(alsaMessages));
     SDL_AudioSpec want{};
     want.freq = audio.Rate();
     want.format = AUDIO_F32SYS;

@@ -149,5 +149,27 @@ TEST(DesktopWindowTest, APlayInAWindowShowsTheScreensTheStageAndAnAdOverTheGame)
     EXPECT_GT(*loudest, 1000);
 }
 
+// On a machine whose sound goes through ALSA, what ALSA says while the device opens (or fails
+// to, without a card) stays off the terminal: the game says what matters in its own words.
+TEST(DesktopWindowTest, OpeningTheSoundDeviceLeavesALSAsOwnLinesOffTheTerminal) {
+    const std::optional<std::string> xvfb = XvfbDisplay::Find();
+    if (!xvfb) {
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    }
+    XvfbDisplay display;
+    if (std::optional<std::string> failed = display.Start(*xvfb, 800, 450)) {
+        FAIL() << *failed;
+    }
+    EngineTests::TempFolder folder;
+    GlimmoEnvironment environment;
+    environment.Variables = {{"DISPLAY", display.Name()}, {"SDL_AUDIODRIVER", "alsa"}};
+    environment.TimeoutSeconds = PlayTimeoutSeconds;
+    const GlimmoRun run =
+        RunGlimmo({"--data-dir", (folder.Path / "data").string(), "--seconds", "1"}, environment);
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_THAT(run.Err, Not(HasSubstr("running headless")));
+    EXPECT_THAT(run.Err, Not(HasSubstr("ALSA lib"))) << run.Err;
+}
+
 }  // namespace
 }  // namespace AppTests
