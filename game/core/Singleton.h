@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "engine/object/Scene.h"
+#include "engine/object/World.h"
 #include "engine/runtime/Engine.h"
 
 namespace GlimmoEncore {
@@ -32,6 +35,9 @@ public:
             return;
         }
         Engine::LogError(NO_INSTANCE_FOUND_ERROR);
+        // That message names neither the type nor the place; this one does.
+        Engine::LogError(std::string("  (the ") + std::string(T::StaticType().FullName) +
+                         " asked for in the scene \"" + ActiveSceneName() + "\")");
     }
 
 protected:
@@ -42,6 +48,10 @@ protected:
     }
 
 private:
+    static std::string ActiveSceneName() {
+        return Engine::Runtime::Current().GetWorld().ActiveScene().Name();
+    }
+
     static inline Engine::Ref<T> _singletonInstance;
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/runtime/Engine.h"
 #include "game/core/Singleton.h"
 #include "tests/game/support/GameFixture.h"
@@ -15,8 +18,12 @@ class SingletonTest : public GameFixture {};
 
 TEST_F(SingletonTest, TheFirstInstanceRegistersAndALookupNeverCreatesOne) {
     EXPECT_FALSE(Only::Instance());
-    EXPECT_TRUE(Driver().Log().Contains(Engine::LogLevel::Error,
-                                        "No instance of singleton found in the scene."));
+    // The message as it always was, then what was asked for and where.
+    const std::vector<std::string> errors = Driver().Log().Texts(Engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "No instance of singleton found in the scene.");
+    EXPECT_EQ(errors[1],
+              "  (the Tests.Only asked for in the scene \"" + World().ActiveScene().Name() + "\")");
 
     auto& first = Engine::CreateGameObject("First").AddComponent<Only>();
     auto& second = Engine::CreateGameObject("Second").AddComponent<Only>();

@@ -91,7 +91,8 @@ protected:
         std::vector<std::string> problems;
         for (const auto& line : Driver().Log().Lines()) {
             if (line.Level != Engine::LogLevel::Info &&
-                line.Text != GlimmoEncore::SceneLoadingManager::NO_INSTANCE_FOUND_ERROR) {
+                line.Text != GlimmoEncore::SceneLoadingManager::NO_INSTANCE_FOUND_ERROR &&
+                line.Text.rfind("  (the GlimmoEncore.WatchAdController asked for", 0) != 0) {
                 problems.push_back(line.Text);
             }
         }
