@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Installs the system packages the project builds and tests with. Quick when all are present.
+# Needs Debian 12 or a derivative (apt-get), root or sudo (a password is asked for once when
+# there is a terminal), the network to the package archive, and disk: about 1 GB for the
+# packages on a fresh system, and about 3 GB for each build preset after.
+# apt's own output goes to build/setup.log, shown whole if a step fails.
+# GLIMMO_SETUP_DRY_RUN=1 prints what it would run instead of running it.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 PACKAGES=(
     g++
@@ -37,20 +43,62 @@ for package in "${PACKAGES[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "setup: installing ${missing[*]}"
+dry_run="${GLIMMO_SETUP_DRY_RUN:-}"
+log=build/setup.log
+
+echo "setup: missing: ${missing[*]}"
+if ! command -v apt-get >/dev/null 2>&1; then
+    echo "setup: installing them needs Debian or a derivative (apt-get); install them by hand and run again." >&2
+    exit 1
+fi
+echo "setup: installing them needs root or sudo and the network to the package archive; on a fresh" \
+    "system it takes 4 to 11 minutes and about 1 GB of disk"
+
+# Who installs: root itself, sudo without a password, or sudo asking once on this terminal.
 if [[ $(id -u) -eq 0 ]]; then
     as_root=()
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
     as_root=(sudo -n)
+elif command -v sudo >/dev/null 2>&1 && [[ -t 0 ]]; then
+    echo "setup: sudo asks for your password once, to run apt-get"
+    as_root=(sudo)
 else
-    echo "setup: these packages are missing: ${missing[*]}" >&2
-    echo "setup: installing them needs root or password-less sudo; install them by hand and run again." >&2
+    echo "setup: installing needs root or sudo, and sudo here needs a password but there is no" \
+        "terminal to ask on; install the packages by hand, or run this from a terminal." >&2
     exit 1
 fi
+# sudo drops the environment, so the setting travels as part of the command.
+apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q)
 
-export DEBIAN_FRONTEND=noninteractive
-if ! "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; then
-    # A fresh machine may have stale or empty package lists.
-    "${as_root[@]}" apt-get update -q
-    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Runs a step with its output in the log, or says what it would run.
+run() {
+    if [[ -n "$dry_run" ]]; then
+        echo "setup: would run: $*"
+        return 0
+    fi
+    "$@" >>"$log" 2>&1
+}
+
+fail() {
+    echo "setup: $1 failed; its output ($log):" >&2
+    cat "$log" >&2
+    exit 1
+}
+
+if [[ -z "$dry_run" ]]; then
+    mkdir -p build
+    : >"$log"
 fi
+if [[ ${#as_root[@]} -gt 0 && "${as_root[*]}" == "sudo" ]]; then
+    run sudo -v || fail "asking sudo for the password"
+fi
+install=("${apt[@]}" install -y --no-install-recommends "${missing[@]}")
+echo "setup: installing them (4 to 11 minutes)..."
+if ! run "${install[@]}"; then
+    # A fresh machine may have stale or empty package lists.
+    echo "setup: updating the package lists first (about a minute)..."
+    run "${apt[@]}" update || fail "updating the package lists"
+    echo "setup: installing them again..."
+    run "${install[@]}" || fail "installing the packages"
+fi
+echo "setup: done"
