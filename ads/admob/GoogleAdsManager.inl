@@ -36,9 +36,7 @@ enum FullScreenHandlerNumber { Opened = 1, Closed, Impression, Click, Failed, Pa
 enum ViewHandlerNumber { ViewLoaded = 1, ViewLoadFailed, ViewOpened, ViewClosed, ViewPaid };
 
 constexpr double FallbackDelaySeconds = 0.1;
-// The tablet's banner and native-banner sizes.
-constexpr int TabletBannerWidth = 468;
-constexpr int TabletBannerHeight = 90;
+// The tablet's native-banner size.
 constexpr int TabletNativeSide = 400;
 
 inline bool IsTablet() {

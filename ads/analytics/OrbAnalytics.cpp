@@ -13,11 +13,15 @@ namespace {
 
 constexpr const char* SessionKey = "Session";
 
-Sdks::AnalyticsSdk& Sdk() {
+Sdks::AnalyticsSdk& AnalyticsService() {
     return Sdks::Analytics(Engine::Runtime::Current());
 }
 
 }  // namespace
+
+void LogAdsEvent(const std::string& name) {
+    OrbAnalytics::Instance()->LogEvent(name);
+}
 
 void OrbAnalytics::DeclareMessages(Engine::MessageTable& table) {
     table.Add("LogEvent", &OrbAnalytics::LogEvent);
@@ -32,13 +36,13 @@ void OrbAnalytics::Start() {
 
 void OrbAnalytics::LogEvent(const std::string& str) {
     const std::string name = Filter(str);
-    Sdk().LogEvent(name);
+    AnalyticsService().LogEvent(name);
     Engine::LogInfo(name);
 }
 
 void OrbAnalytics::CrashlyticsEvent(const std::string& str) {
     const std::string filtered = Filter(str);
-    Sdk().CrashLog(str);
+    AnalyticsService().CrashLog(str);
     Engine::LogInfo(filtered);
 }
 
@@ -46,14 +50,14 @@ void OrbAnalytics::InitCrashlytics() {
     Engine::MainThreadQueue& mainThread = Engine::Runtime::Current().MainThread();
     Engine::Ref<OrbAnalytics> self(*this);
     // The SDK answers on a thread of its own; prefs and the log belong to the main thread.
-    Sdk().CheckAndFixDependencies([&mainThread, self](Sdks::DependencyStatus status) {
+    AnalyticsService().CheckAndFixDependencies([&mainThread, self](Sdks::DependencyStatus status) {
         mainThread.Post([self, status] {
             if (self) {
                 self->OnDependenciesChecked(status);
             }
         });
     });
-    Sdk().SetLogLevel(Sdks::SdkLogLevel::Debug);
+    AnalyticsService().SetLogLevel(Sdks::SdkLogLevel::Debug);
 }
 
 void OrbAnalytics::OnDependenciesChecked(Sdks::DependencyStatus status) {
@@ -62,7 +66,7 @@ void OrbAnalytics::OnDependenciesChecked(Sdks::DependencyStatus status) {
                          std::string(Sdks::DependencyStatusName(status)));
         return;
     }
-    Sdk().InitializeDefaultApp();
+    AnalyticsService().InitializeDefaultApp();
     const int32_t session = Engine::Runtime::Current().GetPrefs().GetInt(SessionKey);
     LogEvent("Session " + std::to_string(session));
 }

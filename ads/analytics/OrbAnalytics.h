@@ -39,4 +39,7 @@ private:
     static inline InstanceSlot<OrbAnalytics> _Instance;
 };
 
+// An ads event, through the scene's analytics gateway.
+void LogAdsEvent(const std::string& name);
+
 }  // namespace OrbAds

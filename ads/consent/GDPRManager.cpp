@@ -14,7 +14,7 @@ namespace OrbAds {
 
 namespace {
 
-Sdks::ConsentSdk& Sdk() {
+Sdks::ConsentSdk& ConsentService() {
     return Sdks::Consent(Engine::Runtime::Current());
 }
 
@@ -60,24 +60,24 @@ void GDPRManager::GatherConsent(Completion onComplete) {
     Completion chain = Chain(std::move(onComplete));
     // The update's answer and its time-out race; the first one goes on, once.
     auto answered = std::make_shared<bool>(false);
-    Sdk().Update(parameters,
-                 OnMainThread([this, chain, answered](std::optional<Sdks::FormError> error) {
-                     if (std::exchange(*answered, true)) {
-                         return;
-                     }
-                     if (error) {
-                         chain(error->Message);
-                         return;
-                     }
-                     if (CanRequestAds()) {
-                         chain(std::nullopt);
-                         return;
-                     }
-                     Sdk().LoadAndShowConsentFormIfRequired(
-                         OnMainThread([chain](std::optional<Sdks::FormError> formError) {
-                             chain(MessageOf(formError));
-                         }));
-                 }));
+    ConsentService().Update(
+        parameters, OnMainThread([this, chain, answered](std::optional<Sdks::FormError> error) {
+            if (std::exchange(*answered, true)) {
+                return;
+            }
+            if (error) {
+                chain(error->Message);
+                return;
+            }
+            if (CanRequestAds()) {
+                chain(std::nullopt);
+                return;
+            }
+            ConsentService().LoadAndShowConsentFormIfRequired(
+                OnMainThread([chain](std::optional<Sdks::FormError> formError) {
+                    chain(MessageOf(formError));
+                }));
+        }));
     StartRoutine(UpdateTimeOut(chain, answered));
 }
 
@@ -95,7 +95,7 @@ Engine::Routine GDPRManager::UpdateTimeOut(Completion chain, std::shared_ptr<boo
 }
 
 bool GDPRManager::CanRequestAds() const {
-    return Sdk().CanRequestAds();
+    return ConsentService().CanRequestAds();
 }
 
 void GDPRManager::ShowPolicy() {
@@ -108,7 +108,7 @@ void GDPRManager::ShowPolicy() {
 
 void GDPRManager::ShowPrivacyOptionsForm(Completion onComplete) {
     Completion chain = Chain(std::move(onComplete));
-    Sdk().ShowPrivacyOptionsForm(
+    ConsentService().ShowPrivacyOptionsForm(
         OnMainThread([chain](std::optional<Sdks::FormError> error) { chain(MessageOf(error)); }));
 }
 
@@ -117,7 +117,7 @@ void GDPRManager::ShowPrivacyOptionsForm() {
 }
 
 void GDPRManager::ResetConsentInformation() {
-    Sdk().Reset();
+    ConsentService().Reset();
 }
 
 void GDPRManager::OnCompleteFunction(std::optional<std::string> /*errorMessage*/) {

@@ -4,6 +4,10 @@ namespace OrbAds {
 
 enum class ENUM_Device_Type { Tablet = 0, Phone = 1, other = 2 };
 
+// The banner every network is asked for on a tablet.
+inline constexpr int TabletBannerWidth = 468;
+inline constexpr int TabletBannerHeight = 90;
+
 // Phone or tablet, from the engine's screen size and dpi; sizes the banners of every network.
 class DeviceTypeChecker {
 public:

@@ -31,7 +31,6 @@ void AdsOrder::Reflect(Engine::Reflector& reflector) {
 
 namespace {
 
-constexpr const char* RemoveAdsKey = "RemoveAds";
 constexpr const char* EnableAdsKey = "EnableAds";
 constexpr const char* FirstAdMissKey = "FirstAdMiss";
 
@@ -51,10 +50,6 @@ Engine::PlatformServices& Services() {
 bool ConsentSettled() {
     const Engine::Ref<GDPRManager> consent = GDPRManager::Instance();
     return !consent || consent->ConsentSettled();
-}
-
-void LogAdsEvent(const std::string& name) {
-    OrbAnalytics::Instance()->LogEvent(name);
 }
 
 // Runs one request's flow. An error ends that flow only: what it changed before stays, and the

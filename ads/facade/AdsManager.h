@@ -33,6 +33,8 @@ public:
 
     // MB each memory tier needs, indexed by Ram.
     static constexpr int32_t MemoryNeededMB[] = {0, 1500, 2500, 3500};
+    // The pref that a purchase sets to turn the ads off.
+    static constexpr const char* RemoveAdsKey = "RemoveAds";
 
     static Engine::Ref<AdsManager> Instance() { return _Instance.RegisteredOrSearch(); }
 

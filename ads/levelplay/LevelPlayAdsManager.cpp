@@ -30,16 +30,9 @@ using Sdks::LevelPlay::Placement;
 constexpr const char* TestSuiteMetaDataKey = "is_test_suite";
 constexpr const char* TestSuiteMetaDataValue = "enable";
 constexpr double BannerFallbackSeconds = 0.1;
-// The tablet's small banner is 468 wide and 90 high.
-constexpr int TabletBannerWidth = 468;
-constexpr int TabletBannerHeight = 90;
 
-Sdks::LevelPlay::LevelPlaySdk& Sdk() {
+Sdks::LevelPlay::LevelPlaySdk& LevelPlayService() {
     return Sdks::LevelPlayAds(Engine::Runtime::Current());
-}
-
-void LogAdsEvent(const std::string& name) {
-    OrbAnalytics::Instance()->LogEvent(name);
 }
 
 std::string FailureText(const std::string& what, const char* codeLabel, const Error& error) {
@@ -96,7 +89,7 @@ void LevelPlayAdsManager::Resubscribe(Sdks::SdkEvent<Args...>& event, Handler ke
 }
 
 void LevelPlayAdsManager::ResubscribeBannerHandlers() {
-    auto& sdk = Sdk();
+    auto& sdk = LevelPlayService();
     auto add = [this](auto& event, Handler key, auto handler) { Resubscribe(event, key, handler); };
     add(sdk.BannerAdLoaded, Handler::BannerLoaded, &LevelPlayAdsManager::BannerOnAdLoadedEvent);
     add(sdk.BannerAdLoadFailed, Handler::BannerLoadFailed,
@@ -111,7 +104,7 @@ void LevelPlayAdsManager::ResubscribeBannerHandlers() {
 }
 
 void LevelPlayAdsManager::ResubscribeInterstitialHandlers() {
-    auto& sdk = Sdk();
+    auto& sdk = LevelPlayService();
     Resubscribe(sdk.InterstitialAdReady, Handler::InterstitialReady,
                 &LevelPlayAdsManager::InterstitialOnAdReadyEvent);
     Resubscribe(sdk.InterstitialAdLoadFailed, Handler::InterstitialLoadFailed,
@@ -131,7 +124,7 @@ void LevelPlayAdsManager::ResubscribeInterstitialHandlers() {
 }
 
 void LevelPlayAdsManager::ResubscribeRewardedHandlers() {
-    auto& sdk = Sdk();
+    auto& sdk = LevelPlayService();
     Resubscribe(sdk.RewardedVideoAdReady, Handler::RewardedReady,
                 &LevelPlayAdsManager::RewardedVideoOnAdReadyEvent);
     Resubscribe(sdk.RewardedVideoAdLoadFailed, Handler::RewardedLoadFailed,
@@ -154,7 +147,7 @@ void LevelPlayAdsManager::ResubscribeRewardedHandlers() {
 
 // No guard against a second run: each run repeats every step, its additions included.
 void LevelPlayAdsManager::Init() {
-    auto& sdk = Sdk();
+    auto& sdk = LevelPlayService();
     sdk.SetMetaData(TestSuiteMetaDataKey, TestSuiteMetaDataValue);
     // Init runs again whenever consent is settled anew (the privacy options form); its handlers
     // are replaced rather than added again, so no event is handled twice.
@@ -170,7 +163,7 @@ void LevelPlayAdsManager::Init() {
 }
 
 void LevelPlayAdsManager::SdkInitializationCompletedEvent() {
-    Sdk().SetPauseGame(true);
+    LevelPlayService().SetPauseGame(true);
     AdsManager::Instance()->LoadAd();
 }
 
@@ -178,26 +171,26 @@ void LevelPlayAdsManager::SdkInitializationCompletedEvent() {
 
 void LevelPlayAdsManager::LoadInterstitial() {
     ResubscribeInterstitialHandlers();
-    Sdk().LoadInterstitial();
+    LevelPlayService().LoadInterstitial();
 }
 
 void LevelPlayAdsManager::LoadRewarded() {
     ResubscribeRewardedHandlers();
-    Sdk().LoadRewardedVideo();
+    LevelPlayService().LoadRewardedVideo();
 }
 
 bool LevelPlayAdsManager::isInterstitialLoaded() const {
-    return Sdk().IsInterstitialReady();
+    return LevelPlayService().IsInterstitialReady();
 }
 
 bool LevelPlayAdsManager::isRewardedLoaded() const {
-    return Sdk().IsRewardedVideoAvailable();
+    return LevelPlayService().IsRewardedVideoAvailable();
 }
 
 void LevelPlayAdsManager::ShowInterstitialAd() {
     if (isInterstitialLoaded()) {
         _adsUp.Showing(FullScreenAdsUp::Kind::Interstitial);
-        Sdk().ShowInterstitial();
+        LevelPlayService().ShowInterstitial();
     }
 }
 
@@ -207,7 +200,7 @@ void LevelPlayAdsManager::ShowRewardedAd(RewardedCallback callback) {
     }
     rewardCallback = std::move(callback);
     _adsUp.Showing(FullScreenAdsUp::Kind::Rewarded);
-    Sdk().ShowRewardedVideo();
+    LevelPlayService().ShowRewardedVideo();
 }
 
 // The banner.
@@ -218,7 +211,7 @@ void LevelPlayAdsManager::ShowBanner() {
     }
     HideBanner();
     ResubscribeBannerHandlers();
-    Resubscribe(Sdk().ImpressionDataReady, Handler::Impression,
+    Resubscribe(LevelPlayService().ImpressionDataReady, Handler::Impression,
                 &LevelPlayAdsManager::ImpressionSuccessEvent);
 
     BannerSize size;
@@ -238,11 +231,11 @@ void LevelPlayAdsManager::ShowBanner() {
             return;
     }
     // Shown by the SDK once loaded, always at the top.
-    Sdk().LoadBanner(size, Sdks::LevelPlay::BannerPosition::Top);
+    LevelPlayService().LoadBanner(size, Sdks::LevelPlay::BannerPosition::Top);
 }
 
 void LevelPlayAdsManager::HideBanner() {
-    Sdk().DestroyBanner();
+    LevelPlayService().DestroyBanner();
 }
 
 // Real time, so it hands over while the game's time stands still too.
@@ -263,7 +256,7 @@ void LevelPlayAdsManager::AppOpenState(bool status) {
 }
 
 void LevelPlayAdsManager::LoadDebugger() {
-    Sdk().LaunchTestSuite();
+    LevelPlayService().LaunchTestSuite();
 }
 
 void LevelPlayAdsManager::Logger(const std::string& str) {

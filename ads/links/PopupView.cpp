@@ -14,10 +14,6 @@ namespace {
 constexpr const char* RateFirstTimeKey = "RateFirstTime";
 constexpr double RatingDelaySeconds = 3;
 
-Sdks::PopupService& Popups() {
-    return Sdks::Popups(Engine::Runtime::Current());
-}
-
 }  // namespace
 
 bool PopupView::internet = true;
@@ -42,7 +38,7 @@ void PopupView::Awake() {
 }
 
 void PopupView::OnEnable() {
-    Sdks::PopupService& popups = Popups();
+    Sdks::PopupService& popups = Sdks::Popups(Engine::Runtime::Current());
     Engine::Ref<PopupView> self(this);
     _rateListener = popups.OnRateComplete([self](MessageState state) {
         if (self) {
@@ -65,7 +61,7 @@ void PopupView::OnDisable() {
     if (_rateListener == 0 && _dialogListener == 0 && _messageListener == 0) {
         return;
     }
-    Sdks::PopupService& popups = Popups();
+    Sdks::PopupService& popups = Sdks::Popups(Engine::Runtime::Current());
     for (Sdks::PopupService::ListenerId* id :
          {&_rateListener, &_dialogListener, &_messageListener}) {
         popups.RemoveListener(*id);

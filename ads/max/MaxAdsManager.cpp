@@ -26,12 +26,7 @@ using Sdks::Max::AdViewPosition;
 using Sdks::Max::ErrorInfo;
 
 constexpr float PhoneBannerWidth = 320;
-constexpr float TabletBannerWidth = 468;
 constexpr double ChainEndDelay = 0.1;
-
-void LogAdsEvent(const std::string& name) {
-    OrbAnalytics::Instance()->LogEvent(name);
-}
 
 void ReloadAds() {
     AdsManager::Instance()->LoadAd();
@@ -300,7 +295,7 @@ std::optional<float> MaxAdsManager::BannerWidth() {
     switch (AdsManager::Instance()->Banner) {
         case AdsManager::BannerType::SmallBanner:
             return DeviceTypeChecker::GetDeviceType() == ENUM_Device_Type::Tablet
-                       ? TabletBannerWidth
+                       ? static_cast<float>(TabletBannerWidth)
                        : PhoneBannerWidth;
         case AdsManager::BannerType::LargeBanner:
             // Pixels as the engine reports them, unconverted.

@@ -18,8 +18,6 @@ namespace OrbAds {
 
 namespace {
 
-constexpr const char* RemoveAdsKey = "RemoveAds";
-
 std::string Heading(std::string_view operation) {
     return "TestAdsScript." + std::string(operation) + ": ";
 }
@@ -101,7 +99,7 @@ void TestAdsScript::RemoveAds() {
 
 // Needs no facade: the purchase flag lives in the key-value store.
 void TestAdsScript::RevertRemoveAds() {
-    Engine::Runtime::Current().GetPrefs().SetInt(RemoveAdsKey, 0);
+    Engine::Runtime::Current().GetPrefs().SetInt(AdsManager::RemoveAdsKey, 0);
 }
 
 void TestAdsScript::RemoveAllAds() {

@@ -9,7 +9,7 @@ namespace GlimmoApp {
 namespace {
 // Frame times are sums of deltas (30 frames of 1/60 s fall a hair short of 0.5 s); the slack
 // keeps a command on the frame that reaches its time.
-constexpr double Slack = 1e-9;
+constexpr double CommandSlack = 1e-9;
 }  // namespace
 
 ScriptRunner::ScriptRunner(Engine::Runtime& runtime, Script script, DialogAnswerer& dialogs)
@@ -38,7 +38,7 @@ double ScriptRunner::LastCommandTime() const {
 void ScriptRunner::OnFrame() {
     const double now = _runtime.GetTime().UnscaledTimeSinceStart();
     while (_next < _script.Commands.size() && !QuitRequested() &&
-           _script.Commands[_next].Time <= now + Slack) {
+           _script.Commands[_next].Time <= now + CommandSlack) {
         Run(_script.Commands[_next++]);
     }
     for (Gesture& gesture : _gestures) {

@@ -13,9 +13,9 @@ namespace {
 
 // Frame times are sums of deltas; a hair of slack takes a shot on the frame that reaches it,
 // as the stop rule ends a run there.
-constexpr double Slack = 1e-9;
+constexpr double ShotSlack = 1e-9;
 
-std::string Seconds(double seconds) {
+std::string PreciseSecondsText(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f s", seconds);
     return text;
@@ -30,7 +30,7 @@ ScreenshotPlan::ScreenshotPlan(std::vector<Screenshot> shots) : _pending(std::mo
 
 std::vector<Screenshot> ScreenshotPlan::TakeDue(double realTime) {
     auto due = std::find_if(_pending.begin(), _pending.end(), [realTime](const Screenshot& shot) {
-        return shot.Time > realTime + Slack;
+        return shot.Time > realTime + ShotSlack;
     });
     std::vector<Screenshot> taken(_pending.begin(), due);
     _pending.erase(_pending.begin(), due);
@@ -53,14 +53,14 @@ void ScreenshotPlan::MakeFolderFor(const Screenshot& shot) {
 }
 
 void ScreenshotPlan::LogSaved(const Screenshot& shot, double frameTime, Engine::Logger& log) {
-    log.Info("Screenshot " + shot.File.string() + " saved: the frame at " + Seconds(frameTime) +
-             " (asked for " + Seconds(shot.Time) + ")");
+    log.Info("Screenshot " + shot.File.string() + " saved: the frame at " +
+             PreciseSecondsText(frameTime) + " (asked for " + PreciseSecondsText(shot.Time) + ")");
 }
 
 void ScreenshotPlan::WarnNotTaken(double endTime, Engine::Logger& log) const {
     for (const Screenshot& shot : _pending) {
-        log.Warning("Screenshot " + shot.File.string() + " at " + Seconds(shot.Time) +
-                    " not taken: the session ended at " + Seconds(endTime));
+        log.Warning("Screenshot " + shot.File.string() + " at " + PreciseSecondsText(shot.Time) +
+                    " not taken: the session ended at " + PreciseSecondsText(endTime));
     }
 }
 

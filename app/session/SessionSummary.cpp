@@ -30,7 +30,7 @@ std::string Field(const nlohmann::ordered_json& fields, const char* key) {
     return found != fields.end() && found->is_string() ? found->get<std::string>() : "";
 }
 
-std::string Seconds(double seconds) {
+std::string SecondsText(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f s", seconds);
     return text;
@@ -110,8 +110,9 @@ std::map<std::pair<std::string, std::string>, int> SessionSummary::AdsShown() co
 
 std::string SessionSummary::Text() const {
     std::lock_guard lock(_mutex);
-    std::string text = "Session: " + Seconds(_end.RealTime) + " (" + std::to_string(_end.Frame) +
-                       " frames, " + Seconds(_end.GameTime) + " of game time)\n";
+    std::string text = "Session: " + SecondsText(_end.RealTime) + " (" +
+                       std::to_string(_end.Frame) + " frames, " + SecondsText(_end.GameTime) +
+                       " of game time)\n";
 
     text += "Scenes:";
     for (size_t i = 0; i < _scenes.size(); ++i) {
@@ -145,7 +146,7 @@ std::string SessionSummary::Text() const {
     }
 
     if (_mix) {
-        text += "Mix: " + _mix->first.string() + " (" + Seconds(_mix->second) + ")\n";
+        text += "Mix: " + _mix->first.string() + " (" + SecondsText(_mix->second) + ")\n";
     }
     text += "Trace: " + (_traceFile ? _traceFile->string() : std::string("none")) + "\n";
     return text;

@@ -6,7 +6,7 @@ namespace GlimmoApp {
 
 namespace {
 // Frame times are sums of deltas; a hair of slack ends the run on the frame that reaches it.
-constexpr double Slack = 1e-9;
+constexpr double EndSlack = 1e-9;
 
 std::optional<double> LastScreenshot(const Options& options) {
     std::optional<double> last;
@@ -32,7 +32,7 @@ StopRule::StopRule(const Options& options, std::optional<double> lastCommandTime
 }
 
 bool StopRule::ShouldStop(double unscaledTime, bool quitRequested, bool interrupted) const {
-    return quitRequested || interrupted || (_end && unscaledTime >= *_end - Slack);
+    return quitRequested || interrupted || (_end && unscaledTime >= *_end - EndSlack);
 }
 
 }  // namespace GlimmoApp

@@ -10,11 +10,11 @@ namespace {
 // Per thread, how many Logger::Write calls are in progress: counts a sink or observer that logs.
 thread_local int LogNesting = 0;
 
-struct NestingScope {
-    NestingScope() { ++LogNesting; }
-    ~NestingScope() { --LogNesting; }
-    NestingScope(const NestingScope&) = delete;
-    NestingScope& operator=(const NestingScope&) = delete;
+struct LogNestingScope {
+    LogNestingScope() { ++LogNesting; }
+    ~LogNestingScope() { --LogNesting; }
+    LogNestingScope(const LogNestingScope&) = delete;
+    LogNestingScope& operator=(const LogNestingScope&) = delete;
 };
 
 }  // namespace
@@ -115,7 +115,7 @@ void Logger::Write(LogLevel level, std::string_view text) {
     if (LogNesting >= MaxNesting) {
         return;
     }
-    NestingScope nesting;
+    LogNestingScope nesting;
 
     // Work on copies so sinks and the observer may add or remove sinks, or log, without the list
     // changing under them or the lock being held.

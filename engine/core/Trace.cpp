@@ -11,11 +11,11 @@ namespace {
 
 thread_local int TraceNesting = 0;
 
-struct NestingScope {
-    NestingScope() { ++TraceNesting; }
-    ~NestingScope() { --TraceNesting; }
-    NestingScope(const NestingScope&) = delete;
-    NestingScope& operator=(const NestingScope&) = delete;
+struct TraceNestingScope {
+    TraceNestingScope() { ++TraceNesting; }
+    ~TraceNestingScope() { --TraceNesting; }
+    TraceNestingScope(const TraceNestingScope&) = delete;
+    TraceNestingScope& operator=(const TraceNestingScope&) = delete;
 };
 
 }  // namespace
@@ -126,7 +126,7 @@ void Trace::Record(std::string_view kind, nlohmann::ordered_json fields) {
     if (!HasSinks() || TraceNesting >= MaxNesting) {
         return;
     }
-    NestingScope nesting;
+    TraceNestingScope nesting;
 
     TraceRecord record;
     record.Kind = std::string(kind);

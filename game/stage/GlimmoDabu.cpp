@@ -31,7 +31,7 @@ constexpr Engine::Color Red = {1, 0, 0, 1};
 constexpr Engine::Color Yellow = {1, 0.92156863f, 0.015686275f, 1};
 constexpr Engine::Color Grey = {0.5f, 0.5f, 0.5f, 1};
 
-constexpr const char* LoopState = "Loop1";
+constexpr const char* DabuLoopState = "Loop1";
 constexpr const char* IdleState = "Idle";
 
 // A button keeps its action after the slot is gone (another scene's button, a slot destroyed on
@@ -329,7 +329,7 @@ void GlimmoDabu::MuteCurrentSound(bool callAd) {
 void GlimmoDabu::PlayCurrentSound(bool callAd) {
     // "Loop1" restarts from its beginning, so its first sound event restarts the loop in step.
     if (Engine::Animator* animator = _animator.Get()) {
-        animator->CrossFade(LoopState, CrossFadeDuration);
+        animator->CrossFade(DabuLoopState, CrossFadeDuration);
     }
     SetUnMuteCurrentButton();
     if (callAd) {

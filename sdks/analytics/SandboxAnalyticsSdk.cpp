@@ -16,7 +16,7 @@ namespace Sdks {
 
 namespace {
 
-constexpr std::string_view Service = "analytics";
+constexpr std::string_view AnalyticsService = "analytics";
 constexpr double DefaultCheckLatency = 0.2;
 // Room left for the one launch this run adds.
 constexpr int64_t MostLaunches = std::numeric_limits<int64_t>::max() - 1;
@@ -105,7 +105,7 @@ void SandboxAnalyticsSdk::EndTornLine(const std::filesystem::path& file) {
 }
 
 void SandboxAnalyticsSdk::CheckAndFixDependencies(DependencyCallback onDone) {
-    const nlohmann::json& section = SandboxProfile::For(_runtime).Section(Service);
+    const nlohmann::json& section = SandboxProfile::For(_runtime).Section(AnalyticsService);
     const double latency = ProfileValue<double>(section, "checkLatency", DefaultCheckLatency);
     const DependencyStatus status = ProfileStatus();
     std::weak_ptr<const bool> life = _life;
@@ -114,7 +114,7 @@ void SandboxAnalyticsSdk::CheckAndFixDependencies(DependencyCallback onDone) {
             if (life.expired()) {
                 return;
             }
-            _runtime.GetTrace().Record("sdk", {{"service", Service},
+            _runtime.GetTrace().Record("sdk", {{"service", AnalyticsService},
                                                {"call", "CheckAndFixDependencies"},
                                                {"answer", DependencyStatusName(status)}});
             if (onDone) {
@@ -124,7 +124,7 @@ void SandboxAnalyticsSdk::CheckAndFixDependencies(DependencyCallback onDone) {
 }
 
 DependencyStatus SandboxAnalyticsSdk::ProfileStatus() {
-    const nlohmann::json& section = SandboxProfile::For(_runtime).Section(Service);
+    const nlohmann::json& section = SandboxProfile::For(_runtime).Section(AnalyticsService);
     const auto name = ProfileValue<std::string>(section, "dependencyStatus", "Available");
     if (auto status = DependencyStatusFromName(name)) {
         return *status;
@@ -139,7 +139,8 @@ void SandboxAnalyticsSdk::InitializeDefaultApp() {
         std::lock_guard lock(_mutex);
         _initialized = true;
     }
-    _runtime.GetTrace().Record("sdk", {{"service", Service}, {"call", "InitializeDefaultApp"}});
+    _runtime.GetTrace().Record("sdk",
+                               {{"service", AnalyticsService}, {"call", "InitializeDefaultApp"}});
 }
 
 bool SandboxAnalyticsSdk::IsInitialized() const {
@@ -152,8 +153,9 @@ void SandboxAnalyticsSdk::SetLogLevel(SdkLogLevel level) {
         std::lock_guard lock(_mutex);
         _logLevel = level;
     }
-    _runtime.GetTrace().Record(
-        "sdk", {{"service", Service}, {"call", "SetLogLevel"}, {"level", SdkLogLevelName(level)}});
+    _runtime.GetTrace().Record("sdk", {{"service", AnalyticsService},
+                                       {"call", "SetLogLevel"},
+                                       {"level", SdkLogLevelName(level)}});
 }
 
 SdkLogLevel SandboxAnalyticsSdk::LogLevel() const {

@@ -15,7 +15,7 @@ namespace Sdks {
 
 namespace {
 
-constexpr std::string_view Service = "consent";
+constexpr std::string_view ConsentService = "consent";
 constexpr double DefaultUpdateLatency = 0.3;
 constexpr double DefaultFormLatency = 0.5;
 
@@ -46,7 +46,7 @@ const char* DebugGeographyName(DebugGeography geography) {
 }
 
 const nlohmann::json& Section(Engine::Runtime& runtime) {
-    return SandboxProfile::For(runtime).Section(Service);
+    return SandboxProfile::For(runtime).Section(ConsentService);
 }
 
 // A forced failure from the profile: the message under `key`, when set and not empty.

@@ -13,14 +13,6 @@ namespace {
 
 constexpr double OutlineWidth = 8;
 
-void FillAndOutline(cairo_t* cr, const Colour& fill, const Colour& outline, double width) {
-    SetSource(cr, fill);
-    cairo_fill_preserve(cr);
-    SetSource(cr, outline);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-}
-
 double FootX(const BodyGeometry& body) {
     return std::min(body.Width() * 0.24, 72.0);
 }

@@ -25,6 +25,14 @@ void SetSource(cairo_t* cr, const Colour& colour) {
     cairo_set_source_rgba(cr, colour.R, colour.G, colour.B, colour.A);
 }
 
+void FillAndOutline(cairo_t* cr, const Colour& fill, const Colour& outline, double width) {
+    SetSource(cr, fill);
+    cairo_fill_preserve(cr);
+    SetSource(cr, outline);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
 void AddStop(cairo_pattern_t* pattern, double offset, const Colour& colour) {
     cairo_pattern_add_color_stop_rgba(pattern, offset, colour.R, colour.G, colour.B, colour.A);
 }

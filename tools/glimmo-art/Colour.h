@@ -27,6 +27,8 @@ inline constexpr Colour White{1, 1, 1, 1};
 inline constexpr Colour Black{0, 0, 0, 1};
 
 void SetSource(cairo_t* cr, const Colour& colour);
+// Fills the current path and strokes its outline.
+void FillAndOutline(cairo_t* cr, const Colour& fill, const Colour& outline, double width);
 void AddStop(cairo_pattern_t* pattern, double offset, const Colour& colour);
 
 }  // namespace GlimmoArt

@@ -11,14 +11,6 @@ namespace {
 
 constexpr double Line = 7;
 
-void FillAndOutline(cairo_t* cr, const Colour& fill, const Colour& outline, double width = Line) {
-    SetSource(cr, fill);
-    cairo_fill_preserve(cr);
-    SetSource(cr, outline);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-}
-
 // A vertical shade across a piece: lighter on top.
 void FillShaded(cairo_t* cr, const Colour& colour, double yLow, double yHigh,
                 const Colour& outline) {
@@ -91,7 +83,7 @@ void Cap(cairo_t* cr, const CharacterLook& look, const Pose& pose) {
     cairo_translate(cr, body.HalfWidthAt(base) * 0.55, base + 2);
     cairo_rotate(cr, -0.08 + pose.Sway * 0.04);
     Ellipse(cr, 0, 0, body.Width() * 0.36, 19);
-    FillAndOutline(cr, look.CostumeColour.Darker(0.22), look.Outline);
+    FillAndOutline(cr, look.CostumeColour.Darker(0.22), look.Outline, Line);
 }
 
 void Glasses(cairo_t* cr, const CharacterLook& look) {
@@ -153,7 +145,7 @@ void Beanie(cairo_t* cr, const CharacterLook& look, const Pose& pose) {
     cairo_path_destroy(dome);
     double a = body.HalfWidthAt(base) + 16;
     RoundedRectangle(cr, -a, base - 10, 2 * a, 40, 18);
-    FillAndOutline(cr, look.CostumeTrim, look.Outline);
+    FillAndOutline(cr, look.CostumeTrim, look.Outline, Line);
     Circle(cr, pose.Sway * 14, top + 22, 30);
     FillShaded(cr, look.CostumeTrim, top - 8, top + 52, look.Outline);
 }
@@ -197,7 +189,7 @@ void TopHat(cairo_t* cr, const CharacterLook& look, const Pose& pose) {
     cairo_rectangle(cr, -crown * 0.98, 14, crown * 1.96, 26);
     FillAndOutline(cr, look.CostumeTrim, look.Outline, 5);
     Ellipse(cr, 0, 4, brim, 17);
-    FillAndOutline(cr, felt.Darker(0.1), look.Outline);
+    FillAndOutline(cr, felt.Darker(0.1), look.Outline, Line);
 }
 
 void Bow(cairo_t* cr, const CharacterLook& look, const Pose& pose) {
@@ -219,7 +211,7 @@ void Bow(cairo_t* cr, const CharacterLook& look, const Pose& pose) {
         }
     }
     RoundedRectangle(cr, -17, -20, 34, 40, 12);
-    FillAndOutline(cr, look.CostumeColour.Darker(0.15), look.Outline);
+    FillAndOutline(cr, look.CostumeColour.Darker(0.15), look.Outline, Line);
 }
 
 void Flower(cairo_t* cr, const CharacterLook& look, const Pose& pose) {
@@ -269,7 +261,7 @@ void MaskTails(cairo_t* cr, const CharacterLook& look, const Pose& pose) {
         cairo_curve_to(cr, tipX - 26, tipY - 14, x + 30, y + lift - 12, x - 20,
                        y + lift * 0.5 - 14);
         cairo_close_path(cr);
-        FillAndOutline(cr, look.CostumeColour.Darker(0.12), look.Outline);
+        FillAndOutline(cr, look.CostumeColour.Darker(0.12), look.Outline, Line);
     }
 }
 
@@ -326,7 +318,7 @@ void Crown(cairo_t* cr, const CharacterLook& look, const Pose& pose) {
         FillAndOutline(cr, gold.Lighter(0.3), goldLine, 5);
     }
     RoundedRectangle(cr, -half - 6, -8, 2 * half + 12, 34, 10);
-    FillAndOutline(cr, gold.Darker(0.08), goldLine);
+    FillAndOutline(cr, gold.Darker(0.08), goldLine, Line);
     for (int i = -1; i <= 1; ++i) {
         Ellipse(cr, i * half * 0.6, 9, 11, 9);
         FillAndOutline(cr, look.CostumeColour, goldLine, 4);

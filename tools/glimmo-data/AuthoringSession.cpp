@@ -16,8 +16,6 @@ namespace {
 
 using GlimmoEncore::AuthoringError;
 
-constexpr std::string_view AssetSuffix = ".asset.json";
-
 std::filesystem::path NewDataFolder() {
     std::random_device seed;
     std::filesystem::path folder =

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::array<std::string_view, 4> Commands = {
     "AssignData", "AssignDefaultScale", "AssignDefaultPos", "AssignTruetoScaleandTransform"};
-constexpr std::string_view AssetSuffix = ".asset.json";
 
 bool IsCommand(const std::string& name) {
     return std::find(Commands.begin(), Commands.end(), name) != Commands.end();

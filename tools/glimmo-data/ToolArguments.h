@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace GlimmoDataTool {
@@ -27,6 +28,9 @@ struct ToolArguments {
 };
 
 extern const char* const Usage;
+
+// How every asset file's name ends.
+inline constexpr std::string_view AssetSuffix = ".asset.json";
 
 // Reads `glimmo-data COMMAND ASSET_FILE [--content DIR] [--scene NAME --objects PATH,...]`.
 ToolArguments ParseArguments(const std::vector<std::string>& arguments);

@@ -13,7 +13,7 @@ namespace GlimmoSynth {
 
 namespace {
 
-constexpr int ControlInterval = 16;
+constexpr int EffectControlInterval = 16;
 
 // ---- Riser: noise through a band that climbs, over a tone that climbs with it, growing louder
 // up to the end of its gate, where it gets out of the downbeat's way fast --------------------
@@ -38,7 +38,7 @@ public:
         const int64_t frames = out.Room(note.Start, note.Length + fade);
         for (int64_t i = 0; i < frames; ++i) {
             double x = std::min(1.0, static_cast<double>(i) / length);
-            if (i % ControlInterval == 0) {
+            if (i % EffectControlInterval == 0) {
                 double cutoff = from * std::pow(to / from, std::pow(x, curve * 0.7));
                 left.Set(cutoff, q);
                 right.Set(cutoff * 1.05, q);
@@ -82,7 +82,7 @@ public:
         for (int64_t i = 0; i < frames; ++i) {
             double x = static_cast<double>(i) / length;
             double travel = shape == "up" ? x : shape == "down" ? 1.0 - x : SinTurns(0.5 * x);
-            if (i % ControlInterval == 0) {
+            if (i % EffectControlInterval == 0) {
                 double cutoff = from * std::pow(to / from, travel);
                 left.Set(cutoff, q);
                 right.Set(cutoff * 1.08, q);
@@ -191,7 +191,7 @@ public:
             double wave2 = SinTurns(2.0 * cycles * loop + phase2);
             double wave3 = SinTurns(3.0 * cycles * loop + phase3);
             double wander = 0.55 * wave1 + 0.3 * wave2 + 0.15 * wave3;
-            if (i % ControlInterval == 0) {
+            if (i % EffectControlInterval == 0) {
                 double centre = cutoff * std::pow(2.0, motion * wander);
                 bandL.Set(centre, q);
                 bandR.Set(centre * 1.12, q);

@@ -13,7 +13,7 @@ namespace GlimmoSynth {
 
 namespace {
 
-constexpr int ControlInterval = 8;  // samples between filter updates
+constexpr int FilterControlInterval = 8;  // samples between filter updates
 
 Wave WaveNamed(const std::string& name) {
     if (name == "saw") {
@@ -107,7 +107,7 @@ public:
         for (int64_t i = 0; i < frames; ++i) {
             double envelope = filterEnvelope.Next();
             // Pitch and filter move at a control rate: smooth to the ear, far cheaper.
-            if (i % ControlInterval == 0) {
+            if (i % FilterControlInterval == 0) {
                 double t = static_cast<double>(i) / SampleRate;
                 double octaves = 0.0;
                 if (glideOctaves != 0.0) {

@@ -16,7 +16,7 @@ namespace GlimmoSynth {
 namespace {
 
 constexpr int FormantCount = 5;
-constexpr int ControlInterval = 32;
+constexpr int VoiceControlInterval = 32;
 
 struct Formants {
     std::array<double, FormantCount> Frequency;
@@ -296,7 +296,7 @@ public:
         for (int64_t i = 0; i < frames; ++i) {
             double t = static_cast<double>(i) / SampleRate;
             // The mouth and the pitch move at a control rate.
-            if (i % ControlInterval == 0) {
+            if (i % VoiceControlInterval == 0) {
                 Formants now = FormantsAt(table, syllable, t, length);
                 left.Set(now, shift);
                 right.Set(now, shift);

@@ -255,8 +255,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedDataFileTest,
                          ::testing::Values("prefs.json", "analytics.jsonl", "crash.log",
                                            "analytics_state.json", "consent.json",
                                            "notifications.json", "tracking.json"),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& test) {
+                             std::string name = test.param;
                              std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });

@@ -25,8 +25,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::Not;
 
-constexpr int DeviceWidth = 1920;  // the default phone profile, held sideways
-constexpr int DeviceHeight = 1080;
 // The centre of the start screen's Play button in the device's pixels (top-left origin): the
 // button sits 90 px below the middle of a screen at the layout's reference size.
 constexpr int PlayX = 960;
@@ -34,7 +32,7 @@ constexpr int PlayY = 630;
 
 // No app-open or interstitial ad comes up, so Play leads straight to the chapters. The last
 // line only ends a run that the keys failed to end.
-constexpr const char* Script =
+constexpr const char* InputScript =
     "at 0.1 sandbox admob appOpen fill 0\n"
     "at 0.1 sandbox max appOpen fill 0\n"
     "at 0.1 sandbox levelplay appOpen fill 0\n"
@@ -91,7 +89,7 @@ TEST(DesktopInputTest, AMouseClickOnPlayOpensTheChaptersAndEscapeQuits) {
         FAIL() << *failed;
     }
     EngineTests::TempFolder folder;
-    folder.Write("input.script", Script);
+    folder.Write("input.script", InputScript);
     const std::filesystem::path trace = folder.Path / "trace.jsonl";
     GlimmoEnvironment environment;
     environment.Variables = {{"DISPLAY", display.Name()}, {"SDL_AUDIODRIVER", "dummy"}};

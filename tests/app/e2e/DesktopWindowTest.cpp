@@ -27,14 +27,12 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-constexpr int DeviceWidth = 1920;  // the default phone profile, held sideways
-constexpr int DeviceHeight = 1080;
 constexpr uint32_t AdmobBlue = 0x1a73e8;
 
 // The start screen at 12 s; the Play button's interstitial (made certain to come from AdMob,
 // with no app-open ad before it) at 14 s; the first chapter, empty and then with two
 // characters on its stage.
-constexpr const char* Script =
+constexpr const char* WindowScript =
     "at 0.1 sandbox admob appOpen fill 0\n"
     "at 0.1 sandbox max appOpen fill 0\n"
     "at 0.1 sandbox admob interstitial fill 1\n"
@@ -85,7 +83,7 @@ TEST(DesktopWindowTest, APlayInAWindowShowsTheScreensTheStageAndAnAdOverTheGame)
     }
 
     EngineTests::TempFolder folder;
-    folder.Write("play.script", Script);
+    folder.Write("play.script", WindowScript);
     auto shot = [&](const std::string& name) { return (folder.Path / (name + ".png")).string(); };
     const std::filesystem::path trace = folder.Path / "trace.jsonl";
     const std::filesystem::path mix = folder.Path / "mix.wav";

@@ -6,6 +6,9 @@
 
 namespace AppTests {
 
+inline constexpr int DeviceWidth = 1920;  // the default phone profile, held sideways
+inline constexpr int DeviceHeight = 1080;
+
 struct GlimmoRun {
     int Exit = -1;
     std::string Out;

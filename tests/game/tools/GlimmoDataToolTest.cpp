@@ -18,7 +18,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string ReadText(const std::filesystem::path& file) {
+std::string FileText(const std::filesystem::path& file) {
     std::ifstream stream(file, std::ios::binary);
     std::stringstream text;
     text << stream.rdbuf();
@@ -64,10 +64,10 @@ protected:
         const std::filesystem::path err = Output.Path / "err.txt";
         command += " >'" + out.string() + "' 2>'" + err.string() + "'";
         int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileText(out), FileText(err)};
     }
     std::string Asset() const { return (Content.Path / "assets/Chapter.asset.json").string(); }
-    Json Saved() const { return Json::parse(ReadText(Asset())); }
+    Json Saved() const { return Json::parse(FileText(Asset())); }
 
     const std::string Original = R"({
   "type": "GlimmoData", "mode": "Mode3",
@@ -125,12 +125,12 @@ TEST_F(GlimmoDataToolTest, TooFewObjectsStopWithOneLineAndLeaveTheFile) {
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
     EXPECT_NE(run.Err.find("character 1 has no source object"), std::string::npos) << run.Err;
-    EXPECT_EQ(ReadText(Asset()), Original);
+    EXPECT_EQ(FileText(Asset()), Original);
 
     run = Run({"AssignData", Asset(), "--scene", "Authoring", "--objects", "Cast/A,Cast/Nobody"});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Err.find("no object Cast/Nobody"), std::string::npos) << run.Err;
-    EXPECT_EQ(ReadText(Asset()), Original);
+    EXPECT_EQ(FileText(Asset()), Original);
 }
 
 TEST_F(GlimmoDataToolTest, AnUnreadableAssetFailsWithOneLine) {
@@ -142,7 +142,7 @@ TEST_F(GlimmoDataToolTest, AnUnreadableAssetFailsWithOneLine) {
         EXPECT_EQ(run.ExitCode, 1);
         EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
     }
-    EXPECT_EQ(ReadText(broken), R"({"type": "GlimmoData", "mode": "Mode9"})");
+    EXPECT_EQ(FileText(broken), R"({"type": "GlimmoData", "mode": "Mode9"})");
 }
 
 TEST_F(GlimmoDataToolTest, BadArgumentsExitWithTwoAndOneLine) {
@@ -168,7 +168,7 @@ TEST_F(GlimmoDataToolTest, BadArgumentsExitWithTwoAndOneLine) {
         EXPECT_EQ(run.ExitCode, 2);
         EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
     }
-    EXPECT_EQ(ReadText(Asset()), Original);
+    EXPECT_EQ(FileText(Asset()), Original);
 
     ToolRun help = Run({"--help"});
     EXPECT_EQ(help.ExitCode, 0);

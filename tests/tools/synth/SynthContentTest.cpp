@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int Rate = 48000;
+constexpr int SynthRate = 48000;
 // How far in step loops may sum over full scale: the mixer's limiter bends what is above -1 dBFS
 // back under full scale, and the slots play at 0.8 (-1.9 dB), so even this much is caught gently.
 constexpr double StageMarginDb = 1.0;
@@ -145,7 +145,7 @@ public:
     Split(double cutoff, bool high) {
         for (int k = 0; k < 2; ++k) {
             const double q = k == 0 ? 0.5411961 : 1.3065630;
-            const double w = 2.0 * 3.141592653589793 * cutoff / Rate;
+            const double w = 2.0 * 3.141592653589793 * cutoff / SynthRate;
             const double alpha = std::sin(w) / (2.0 * q), cosw = std::cos(w), a0 = 1 + alpha;
             Stage& stage = _stages[k];
             stage.B0 = (high ? (1 + cosw) : (1 - cosw)) / 2 / a0;
@@ -210,7 +210,7 @@ TEST(SynthContentTest, EveryCharacterHasItsLoopsAtTheChaptersLength) {
             EXPECT_EQ(second.has_value(), character.Sound2) << "a second loop exactly with sound2";
             for (const auto* wav : {&*first, second ? &*second : nullptr}) {
                 if (wav) {
-                    EXPECT_EQ(wav->Rate, Rate);
+                    EXPECT_EQ(wav->Rate, SynthRate);
                     EXPECT_EQ(wav->Channels, 2);
                     EXPECT_EQ(wav->Frames(), length);
                 }
@@ -438,9 +438,9 @@ TEST(SynthContentTest, TheUiSoundsAreShortAndEndInSilence) {
         SCOPED_TRACE(sound.Name);
         auto wav = Decode(sound.Name);
         ASSERT_TRUE(wav);
-        EXPECT_EQ(wav->Rate, Rate);
+        EXPECT_EQ(wav->Rate, SynthRate);
         EXPECT_EQ(wav->Channels, 2);
-        const double seconds = static_cast<double>(wav->Frames()) / Rate;
+        const double seconds = static_cast<double>(wav->Frames()) / SynthRate;
         EXPECT_GT(seconds, sound.Seconds * 0.6);
         EXPECT_LT(seconds, sound.Seconds * 1.4);
         EXPECT_LT(Db(Peak(*wav)), -3.0);
@@ -477,9 +477,9 @@ TEST(SynthContentTest, TheMenusPlayAQuietThemeThatLoopsWithoutAClick) {
     ASSERT_TRUE(theme);
     auto click = Decode("Click");
     ASSERT_TRUE(click);
-    EXPECT_EQ(theme->Rate, Rate);
+    EXPECT_EQ(theme->Rate, SynthRate);
     EXPECT_EQ(theme->Channels, 2);
-    EXPECT_GE(static_cast<double>(theme->Frames()) / Rate, 6.0) << "seconds: a few bars";
+    EXPECT_GE(static_cast<double>(theme->Frames()) / SynthRate, 6.0) << "seconds: a few bars";
     std::vector<Engine::WavData> passes;
     passes.push_back(*theme);
     ExpectNoClickWhereOnePassMeetsTheNext(passes);

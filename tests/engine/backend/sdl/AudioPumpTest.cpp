@@ -20,7 +20,7 @@ namespace {
 
 using Engine::AudioPump;
 
-constexpr int Rate = 48000;
+constexpr int PumpRate = 48000;
 constexpr int FrameFrames = 480;  // mixer frames in one engine frame of 10 ms
 // Odd and changing, from a single frame to several engine frames at once.
 const std::vector<int> BufferSizes = {1, 7, 333, 1024, 4097, 13, 2, 999, 64, 511, 3000, 17};
@@ -33,7 +33,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        Impulse = std::make_shared<Engine::AudioClip>(1, Rate, std::vector<float>{1, 0, 0, 0});
+        Impulse = std::make_shared<Engine::AudioClip>(1, PumpRate, std::vector<float>{1, 0, 0, 0});
         Runtime().AddFrameHook(Engine::FrameStage::Input, [this] { StartDueShots(); });
     }
     void TearDown() override {
@@ -111,7 +111,7 @@ TEST_F(AudioPumpTest, OnsetsLandOnTheirSamplesWhateverTheBufferSizes) {
 
 TEST_F(AudioPumpTest, CommandsArrivingMidStreamStillLandOnTheirSamples) {
     AttachPump();
-    Audio().SetSchedulingLatency(1024 + Rate / 30);
+    Audio().SetSchedulingLatency(1024 + PumpRate / 30);
     for (int64_t frame = 1; frame <= 60; frame += 3) {
         ShotInFrame(frame);
     }
@@ -148,8 +148,8 @@ TEST_F(AudioPumpTest, TheCopyHoldsWhatWasFilledAndDropsWhatDoesNotFit) {
     Driver().StepFrames(3);
     AttachPump();
     const int64_t start = Pump->NextFrame();
-    Audio().Play(Audio().NewSourceId(), std::make_shared<Engine::AudioClip>(1, Rate, ramp), true,
-                 1.0f);
+    Audio().Play(Audio().NewSourceId(), std::make_shared<Engine::AudioClip>(1, PumpRate, ramp),
+                 true, 1.0f);
     Driver().Step();
 
     Pump->StartCopy(1000);
@@ -211,14 +211,14 @@ TEST_F(AudioPumpTest, AttachingToARunningRuntimeKeepsItsTime) {
     Driver().Advance(1.5);
     const double before = Runtime().GetTime().UnscaledTimeSinceStart();
     AttachPump();
-    Engine::AudioDeviceClock clock(*Pump, Rate, 1024);
+    Engine::AudioDeviceClock clock(*Pump, PumpRate, 1024);
     const auto t0 = AudioPump::Clock::now();
-    EXPECT_NEAR(clock.Now(t0), before, 1.0 / Rate);
+    EXPECT_NEAR(clock.Now(t0), before, 1.0 / PumpRate);
 
     std::vector<float> buffer(2 * 1024);
     Pump->Fill(buffer.data(), 1024, t0);
-    EXPECT_NEAR(clock.Now(t0), before, 1.0 / Rate) << "the first buffer is only starting";
-    EXPECT_NEAR(clock.Now(t0 + std::chrono::milliseconds(10)), before + 0.01, 1.0 / Rate);
+    EXPECT_NEAR(clock.Now(t0), before, 1.0 / PumpRate) << "the first buffer is only starting";
+    EXPECT_NEAR(clock.Now(t0 + std::chrono::milliseconds(10)), before + 0.01, 1.0 / PumpRate);
 }
 
 }  // namespace
