@@ -2,7 +2,8 @@
 # Installs the system packages the project builds and tests with. Quick when all are present.
 # Needs Debian 12 or a derivative (apt-get), root or sudo (a password is asked for once when
 # there is a terminal), the network to the package archive, and disk: about 1 GB for the
-# packages on a fresh system, and about 3 GB for each build preset after.
+# packages on a fresh system, then about 1 GB for the default build preset (1.6 GB for a
+# sanitizer preset, 0.2 GB for the fuzz preset).
 # apt's own output goes to build/setup.log, shown whole if a step fails.
 # GLIMMO_SETUP_DRY_RUN=1 prints what it would run instead of running it.
 set -euo pipefail
