@@ -29,7 +29,8 @@ if [ "$1" = "-n" ]; then [ "$FAKE_SUDO" = "nopasswd" ]; exit $?; fi
 exit 0
 STUB
 printf '#!/bin/sh\nexit 0\n' >"$work/bin/apt-get"
-chmod +x "$work/bin/"*
+# The stubs only: a chmod through the links would reach the system's own tools.
+chmod +x "$work/bin/dpkg-query" "$work/bin/id" "$work/bin/sudo" "$work/bin/apt-get"
 
 failures=0
 # check NAME EXPECTED_EXIT PATTERN... -- runs the dry run as the environment says and expects
