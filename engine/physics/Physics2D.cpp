@@ -68,8 +68,6 @@ size_t ComponentIndex(const Component& component) {
 
 }  // namespace
 
-Physics2D::Physics2D(Runtime& runtime) : _runtime(runtime) {}
-
 bool Physics2D::IsAbove(const Collider2D& a, const Collider2D& b) {
     if (&a == &b) {
         return false;

@@ -9,7 +9,6 @@
 namespace Engine {
 
 class Collider2D;
-class Runtime;
 
 // The 2D colliders of the loaded scenes and the queries over them. A collider takes part while
 // it is enabled on an object active in the hierarchy.
@@ -26,7 +25,7 @@ class Runtime;
 // The order is total, so every query answers the same way whatever order colliders enabled in.
 class Physics2D {
 public:
-    explicit Physics2D(Runtime& runtime);
+    Physics2D() = default;
     Physics2D(const Physics2D&) = delete;
     Physics2D& operator=(const Physics2D&) = delete;
 
@@ -51,7 +50,6 @@ private:
     void Add(Collider2D& collider);
     void Remove(Collider2D& collider);
 
-    Runtime& _runtime;
     // Unordered; queries order what they find. Colliders leave in OnDisable, which the world
     // calls before it frees one, so no pointer here outlives its collider within a frame.
     std::vector<Collider2D*> _colliders;

@@ -58,7 +58,7 @@ void Runtime::CreateSystems() {
     _services = std::make_unique<PlatformServices>(_resources, _log, _trace, std::move(opener));
     _input = std::make_unique<Input>(*this);
     _eventSystem = std::make_unique<EventSystem>(*this);
-    _physics2D = std::make_unique<Physics2D>(*this);
+    _physics2D = std::make_unique<Physics2D>();
     _animation = std::make_unique<AnimationSystem>(*this);
     _tweens = std::make_unique<TweenSystem>(*this);
     _audio = std::make_unique<AudioSystem>(*this);
