@@ -14,6 +14,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "game/data/GlimmoData.h"
 #include "game/hooks/GlimmoAdsCallManager.h"
@@ -179,6 +180,11 @@ void GlimmoDabu::GetTouchInput() {
         return;
     }
     Engine::Vector2 screen = input.PrimaryPointerPosition();
+    // A press on the UI (a panel's tile or button over the stage) is the UI's: the slot under
+    // it keeps its costume.
+    if (runtime.GetEventSystem().IsPointerOverUi(screen)) {
+        return;
+    }
     Engine::Vector3 world = camera->ScreenToWorldPoint({screen.X, screen.Y, 0});
     // A ray of no length: the point test at the tap.
     Engine::RaycastHit2D hit =

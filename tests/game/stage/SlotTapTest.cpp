@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
 #include "tests/game/stage/StageSlotFixture.h"
+#include "tests/game/support/UiObjects.h"
 
 namespace GameTests {
 namespace {
@@ -60,6 +62,26 @@ TEST_F(SlotTapTest, FirstTapOpensThePanelAndClosesOthersSecondTakesTheCostumeOff
     // Slot A keeps its costume through all of it.
     EXPECT_TRUE(Slots[0].Dabu->isEquipped);
     EXPECT_EQ(Complaints(), "");
+}
+
+TEST_F(SlotTapTest, APressOnUiOverTheSlotIsTheUisAndLeavesTheSlotAsItWas) {
+    Wear(0, 0);
+    TapSlot(0);
+    ASSERT_TRUE(PanelOpen(0));
+    // A tile over the slot, as the appearance panel's lie over the stage.
+    Engine::GameObject& tile = UiObject(*Canvas, "Tile", SlotPoint(0), {200, 200});
+    tile.AddComponent<Engine::Image>();
+
+    // Without the tile, this second tap would take the costume off.
+    TapSlot(0);
+    EXPECT_TRUE(Slots[0].Dabu->isEquipped);
+    EXPECT_TRUE(PanelOpen(0));
+
+    // Gone again, the tile lets the tap through to the slot.
+    Engine::Destroy(tile);
+    Driver().Step();
+    TapSlot(0);
+    EXPECT_FALSE(Slots[0].Dabu->isEquipped);
 }
 
 TEST_F(SlotTapTest, TheCancelButtonClosesThePanelAndReportsIt) {
