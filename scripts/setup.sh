@@ -90,7 +90,7 @@ if [[ -z "$dry_run" ]]; then
     mkdir -p build
     : >"$log"
 fi
-if [[ ${#as_root[@]} -gt 0 && "${as_root[*]}" == "sudo" ]]; then
+if [[ "${as_root[*]}" == "sudo" ]]; then
     run sudo -v || fail "asking sudo for the password"
 fi
 install=("${apt[@]}" install -y --no-install-recommends "${missing[@]}")

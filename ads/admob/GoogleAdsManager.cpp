@@ -100,10 +100,6 @@ bool GoogleAdsManager::LoadWaitsForAdOnScreen(FullScreenAdsUp::Kind kind, const 
     return true;
 }
 
-void GoogleAdsManager::LogAdsEvent(const std::string& name) {
-    OrbAnalytics::Instance()->LogEvent(name);
-}
-
 std::string GoogleAdsManager::PaidText(const char* what, const AdValue& value) {
     return std::string(what) + " (currency: " + value.CurrencyCode +
            ", value: " + std::to_string(value.Value);

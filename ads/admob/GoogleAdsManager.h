@@ -249,7 +249,6 @@ private:
     void OnViewClosed();
     void OnViewPaid(const AdValue& value);
 
-    static void LogAdsEvent(const std::string& name);
     static std::string PaidText(const char* what, const AdValue& value);
     static std::string AmountText(double amount);
 

@@ -180,16 +180,16 @@ void GlimmoDabu::GetTouchInput() {
         return;
     }
     Engine::Vector2 screen = input.PrimaryPointerPosition();
-    // A press on the UI (a panel's tile or button over the stage) is the UI's: the slot under
-    // it keeps its costume.
-    if (runtime.GetEventSystem().IsPointerOverUi(screen)) {
-        return;
-    }
     Engine::Vector3 world = camera->ScreenToWorldPoint({screen.X, screen.Y, 0});
     // A ray of no length: the point test at the tap.
     Engine::RaycastHit2D hit =
         runtime.GetPhysics2D().Raycast({world.X, world.Y}, Engine::Vector2::Zero(), 0);
     if (!hit || hit.GetGameObject() != &GetGameObject() || !isEquipped) {
+        return;
+    }
+    // A press on the UI (a panel's tile or button over the stage) is the UI's: the slot under
+    // it keeps its costume. Asked only by the slot that was hit, as it walks the whole UI.
+    if (runtime.GetEventSystem().IsPointerOverUi(screen)) {
         return;
     }
     if (settingsPanel && settingsPanel->ActiveInHierarchy()) {
