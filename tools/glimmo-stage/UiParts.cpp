@@ -61,4 +61,22 @@ Colour Black(double alpha) {
     return Colour{0, 0, 0, 255}.WithAlpha(alpha);
 }
 
+SceneObject RoundButton(const SceneObject& parent, const std::string& name, Anchor anchor, double x,
+                        double y, double size, double iconSize, const std::string& icon,
+                        Json onClick) {
+    SceneObject button = parent.NewChild(name);
+    button.Add(Rect(anchor, x, y, size, size));
+    button.Add(Image("Circle", Black(0.3)));
+    button.Add(Button(button.Path(), std::move(onClick)));
+    SceneObject glyph = button.NewChild("Icon");
+    glyph.Add(Rect(Centre, 0, 0, iconSize, iconSize));
+    glyph.Add(Image(icon, White(), false));
+    button.Adopt(glyph);
+    return button;
+}
+
+std::string Index(const std::string& name, size_t index) {
+    return name + std::to_string(index);
+}
+
 }  // namespace GlimmoStage

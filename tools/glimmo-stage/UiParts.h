@@ -35,8 +35,20 @@ Json Label(const std::string& text, int fontSize, const Colour& colour,
 // A button drawn by the image on its own object, whose click runs `onClick` (a list of bindings).
 Json Button(const std::string& ownPath, Json onClick = Json::array());
 
+// A round button whose icon is its first child: the slot recolours that icon to show which of
+// its two actions the next press performs.
+SceneObject RoundButton(const SceneObject& parent, const std::string& name, Anchor anchor, double x,
+                        double y, double size, double iconSize, const std::string& icon,
+                        Json onClick = Json::array());
+
+// NAME followed by INDEX in decimal: "Slot0", "Panel2".
+std::string Index(const std::string& name, size_t index);
+
 Colour White(double alpha = 1);
 Colour Black(double alpha = 1);
+
+// The UI's root object, whose components the buttons call.
+constexpr const char* CanvasName = "Canvas";
 
 // The game's labels are set in its one rounded bold face.
 constexpr const char* LabelFont = "DejaVuSans-Bold";
