@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "Canvas.h"
-#include "CharacterLook.h"
-#include "CharacterPainter.h"
 #include "Paint.h"
 #include "Scatter.h"
 
@@ -14,9 +12,7 @@ namespace GlimmoArt {
 namespace {
 
 constexpr double W = BackdropWidth, H = BackdropHeight;
-// Where the floor's top edge crosses the backdrop (1.3 units below the middle, 108 pixels a
-// unit): the horizon of every world.
-constexpr double Horizon = H / 2 + 1.3 * 108;
+constexpr double Horizon = BackdropHorizon;
 
 void Stars(cairo_t* cr, Scatter& scatter, int count, double bottom, const Colour& colour) {
     for (int i = 0; i < count; ++i) {
@@ -437,43 +433,6 @@ void PaintFloor(cairo_t* cr, const ChapterRecipe& chapter, const ChapterLook& lo
     // The stage's edge catches the light.
     VerticalGradient(cr, 0, 0, FW, 14,
                      {{0, palette.Light.WithAlpha(0.55)}, {1, palette.Light.WithAlpha(0)}});
-}
-
-void PaintCard(cairo_t* cr, const ChapterRecipe& chapter, const ChapterLook& look,
-               const LookRecipe& looks) {
-    double inset = 6, radius = 38;
-    RoundedRectangle(cr, inset, inset, CardWidth - 2 * inset, CardHeight - 2 * inset, radius);
-    cairo_path_t* card = cairo_copy_path(cr);
-    {
-        SavedState saved(cr);
-        cairo_clip(cr);
-        // The world at card height, its middle in view.
-        double scale = CardHeight * 0.92 / BackdropHeight;
-        {
-            SavedState world(cr);
-            cairo_translate(cr, CardWidth / 2.0 - BackdropWidth * scale / 2, 0);
-            cairo_scale(cr, scale, scale);
-            PaintBackdrop(cr, chapter, look);
-            cairo_translate(cr, 0, Horizon);
-            PaintFloor(cr, chapter, look);
-        }
-        double ground = Horizon * scale + 18;
-        size_t shown = std::min<size_t>(2, chapter.Characters.size());
-        for (size_t i = 0; i < shown; ++i) {
-            double x = shown == 1 ? CardWidth / 2.0 : CardWidth * (i == 0 ? 0.3 : 0.7);
-            Pose pose = DancePose(CharacterLook::Of(chapter, i, looks), i == 0 ? 2 : 6);
-            PaintCharacter(cr, CharacterLook::Of(chapter, i, looks), pose, x, ground, 0.34);
-        }
-        VerticalGradient(cr, 0, CardHeight - 120, CardWidth, 120,
-                         {{0, Colour{0, 0, 0, 0}},
-                          {0.45, chapter.Palette.Background.Darker(0.4).WithAlpha(0.85)},
-                          {1, chapter.Palette.Background.Darker(0.55)}});
-    }
-    cairo_append_path(cr, card);
-    SetSource(cr, chapter.Palette.Light);
-    cairo_set_line_width(cr, 8);
-    cairo_stroke(cr);
-    cairo_path_destroy(card);
 }
 
 }  // namespace GlimmoArt

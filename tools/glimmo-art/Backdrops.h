@@ -9,14 +9,11 @@ namespace GlimmoArt {
 
 inline constexpr int BackdropWidth = 1920, BackdropHeight = 1080;
 inline constexpr int FloorWidth = 1920, FloorHeight = 240;
-inline constexpr int CardWidth = 320, CardHeight = 440;
+// Where the floor's top edge crosses the backdrop (1.3 units below the middle, 108 pixels a
+// unit): the horizon of every world.
+inline constexpr double BackdropHorizon = BackdropHeight / 2.0 + 1.3 * 108;
 
 // Each paints at the context's origin, y down, in its own size.
 void PaintBackdrop(cairo_t* cr, const ChapterRecipe& chapter, const ChapterLook& look);
 void PaintFloor(cairo_t* cr, const ChapterRecipe& chapter, const ChapterLook& look);
-// The chapter selection card: the backdrop's world in small with the chapter's first
-// characters on its floor, and a darker band below for the card's label.
-void PaintCard(cairo_t* cr, const ChapterRecipe& chapter, const ChapterLook& look,
-               const LookRecipe& looks);
-
 }  // namespace GlimmoArt

@@ -1,6 +1,7 @@
 #include "ChapterArt.h"
 
 #include "Backdrops.h"
+#include "CardArt.h"
 #include "CharacterArt.h"
 #include "SpriteSheet.h"
 

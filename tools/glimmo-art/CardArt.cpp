@@ -1,0 +1,50 @@
+#include "CardArt.h"
+
+#include <algorithm>
+
+#include "Backdrops.h"
+#include "Canvas.h"
+#include "CharacterLook.h"
+#include "CharacterPainter.h"
+#include "Paint.h"
+
+namespace GlimmoArt {
+
+void PaintCard(cairo_t* cr, const ChapterRecipe& chapter, const ChapterLook& look,
+               const LookRecipe& looks) {
+    double inset = 6, radius = 38;
+    RoundedRectangle(cr, inset, inset, CardWidth - 2 * inset, CardHeight - 2 * inset, radius);
+    cairo_path_t* card = cairo_copy_path(cr);
+    {
+        SavedState saved(cr);
+        cairo_clip(cr);
+        // The world at card height, its middle in view.
+        double scale = CardHeight * 0.92 / BackdropHeight;
+        {
+            SavedState world(cr);
+            cairo_translate(cr, CardWidth / 2.0 - BackdropWidth * scale / 2, 0);
+            cairo_scale(cr, scale, scale);
+            PaintBackdrop(cr, chapter, look);
+            cairo_translate(cr, 0, BackdropHorizon);
+            PaintFloor(cr, chapter, look);
+        }
+        double ground = BackdropHorizon * scale + 18;
+        size_t shown = std::min<size_t>(2, chapter.Characters.size());
+        for (size_t i = 0; i < shown; ++i) {
+            double x = shown == 1 ? CardWidth / 2.0 : CardWidth * (i == 0 ? 0.3 : 0.7);
+            Pose pose = DancePose(CharacterLook::Of(chapter, i, looks), i == 0 ? 2 : 6);
+            PaintCharacter(cr, CharacterLook::Of(chapter, i, looks), pose, x, ground, 0.34);
+        }
+        VerticalGradient(cr, 0, CardHeight - 120, CardWidth, 120,
+                         {{0, Colour{0, 0, 0, 0}},
+                          {0.45, chapter.Palette.Background.Darker(0.4).WithAlpha(0.85)},
+                          {1, chapter.Palette.Background.Darker(0.55)}});
+    }
+    cairo_append_path(cr, card);
+    SetSource(cr, chapter.Palette.Light);
+    cairo_set_line_width(cr, 8);
+    cairo_stroke(cr);
+    cairo_path_destroy(card);
+}
+
+}  // namespace GlimmoArt
