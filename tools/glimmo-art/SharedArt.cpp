@@ -1,6 +1,7 @@
 #include "SharedArt.h"
 
 #include "IconArt.h"
+#include "ScreenArt.h"
 #include "SlotArt.h"
 #include "UiArt.h"
 
