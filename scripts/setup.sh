@@ -24,7 +24,9 @@ PACKAGES=(
     libsdl2-dev
     libsdl2-image-dev
     libsdl2-ttf-dev
+    # DejaVu for body text, and the rounded display face for titles and buttons.
     fonts-dejavu-core
+    fonts-comfortaa
     # A window for the tests with no display, and OpenGL drawn in software inside it.
     xvfb
     # xvfb-run needs it, and Xvfb only recommends it.

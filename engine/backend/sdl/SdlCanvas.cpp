@@ -231,15 +231,29 @@ struct SdlCanvas::Impl {
             file = FindFontFile(name);
         }
         if (file.empty()) {
-            // No name means the default font, which needs no warning.
-            if (!name.empty() && name != FallbackFont) {
-                Log.Warning("Font \"" + name + "\" not found in the font folders; using " +
-                            FallbackFont);
-            }
-            file = FallbackFontFile();
+            file = FallbackFor(name);
         }
         auto& stored = FontFiles.emplace(name, std::move(file)).first->second;
         return stored.empty() ? nullptr : &stored;
+    }
+
+    // A missing face falls back to DejaVu in the same style ("Comfortaa-Bold" to
+    // "DejaVuSans-Bold"), so a title stays bold; else to plain DejaVuSans. One line says so.
+    std::filesystem::path FallbackFor(const std::string& name) {
+        const size_t dash = name.rfind('-');
+        const std::string sameStyle =
+            dash == std::string::npos ? "" : FallbackFont + name.substr(dash);
+        std::filesystem::path file;
+        std::string used = FallbackFont;
+        if (!sameStyle.empty() && sameStyle != name && IsPlainFileName(sameStyle)) {
+            file = FindFontFile(sameStyle);
+            used = file.empty() ? used : sameStyle;
+        }
+        // No name means the default font, which needs no warning.
+        if (!name.empty() && name != FallbackFont) {
+            Log.Warning("Font \"" + name + "\" not found in the font folders; using " + used);
+        }
+        return file.empty() ? FallbackFontFile() : file;
     }
 
     std::filesystem::path FallbackFontFile() {
@@ -257,12 +271,23 @@ struct SdlCanvas::Impl {
         return file;
     }
 
+    // NAME.ttf in a font folder or in a folder just inside one, as font packages install
+    // (/usr/share/fonts/truetype/FAMILY/NAME.ttf).
     std::filesystem::path FindFontFile(const std::string& name) const {
+        const std::string fileName = name + ".ttf";
         for (const auto& dir : Settings.FontDirs) {
-            std::filesystem::path file = dir / (name + ".ttf");
             std::error_code error;
-            if (std::filesystem::is_regular_file(file, error)) {
-                return file;
+            if (std::filesystem::is_regular_file(dir / fileName, error)) {
+                return dir / fileName;
+            }
+            for (std::filesystem::directory_iterator inside(dir, error), end;
+                 !error && inside != end; inside.increment(error)) {
+                const std::filesystem::path file = inside->path() / fileName;
+                std::error_code fileError;
+                if (inside->is_directory(fileError) &&
+                    std::filesystem::is_regular_file(file, fileError)) {
+                    return file;
+                }
             }
         }
         return {};

@@ -21,12 +21,12 @@ class Logger;
 // renderer's current target at one list pixel per target pixel. Pictures are loaded on first
 // use and kept; texts are rendered once per text, font, size and width and kept while they are
 // drawn. A picture or font that cannot be loaded is logged once and drawn as nothing (a missing
-// font falls back to DejaVuSans), so a broken file never stops a frame. The renderer must
-// outlive the canvas, whose textures belong to it.
+// font falls back to DejaVuSans in its style: "X-Bold" to "DejaVuSans-Bold"), so a broken file
+// never stops a frame. The renderer must outlive the canvas, whose textures belong to it.
 class SdlCanvas {
 public:
     struct Options {
-        // Where fonts are looked for, as FONT.ttf, in order.
+        // Where fonts are looked for, as FONT.ttf in a folder or one just inside it, in order.
         std::vector<std::filesystem::path> FontDirs = {
             "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype", "/usr/share/fonts"};
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -314,6 +315,49 @@ TEST_F(SdlCanvasTest, MissingPicturesAndFontsAreToldOnceAndTheRestStillDraws) {
     const DrawRect texts = Ink();
     EXPECT_EQ(texts.X, 60);
     EXPECT_GT(texts.Y + texts.Height, 50);
+}
+
+// A face a package installs in a folder of its own is found there; a missing face falls back
+// to DejaVu in its own style, said once, and draws as that fallback does.
+TEST_F(SdlCanvasTest, FacesInPackageFoldersAndSameStyleFallback) {
+    const std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::filesystem::create_directories(_folder.Path / "family");
+    std::filesystem::copy_file(bold, _folder.Path / "family" / "Rounded-Bold.ttf");
+    std::filesystem::copy_file(bold, _folder.Path / "DejaVuSans-Bold.ttf");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               _folder.Path / "DejaVuSans.ttf");
+    Engine::SdlCanvas::Options options;
+    options.FontDirs = {_folder.Path};
+    auto inkOf = [&](const std::string& font) {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        std::vector<uint32_t> pixels;
+        {
+            Engine::SdlCanvas canvas(renderer, _log, options);
+            DrawList list = List();
+            AddText(list, "Hello", {0, 0, 240, 60}, TextAnchor::UpperLeft, font);
+            canvas.Draw(list);
+            canvas.Draw(list);
+            SDL_RenderFlush(renderer);
+            const auto* begin = static_cast<const uint32_t*>(surface->pixels);
+            pixels.assign(begin, begin + Width * Height);
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        return pixels;
+    };
+    const std::vector<uint32_t> reference = inkOf("DejaVuSans-Bold");
+    EXPECT_EQ(inkOf("Rounded-Bold"), reference);
+    EXPECT_EQ(_captured->Count(LogLevel::Warning), 0u);
+
+    EXPECT_EQ(inkOf("NoSuchFace-Bold"), reference);
+    EXPECT_NE(inkOf("DejaVuSans"), reference);
+    EXPECT_EQ(_captured->Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(_captured->Contains(LogLevel::Warning,
+                                    "\"NoSuchFace-Bold\" not found in the font folders; using "
+                                    "DejaVuSans-Bold"));
+    EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
 }
 
 TEST_F(SdlCanvasTest, WithNoFontAtAllTextsAreToldOnceAndDrawNothing) {
