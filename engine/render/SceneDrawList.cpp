@@ -10,6 +10,7 @@
 #include "engine/device/Device.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
+#include "engine/render/NineSlice.h"
 #include "engine/sprite/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawOrder.h"
@@ -98,6 +99,15 @@ Vector3 ToScreen(const Camera* camera, Vector3 world) {
     return camera ? camera->WorldToScreenPoint(world) : world;
 }
 
+// Screen pixels per unit of a UI element's own space, up its height: through every scale above
+// it (the canvas's scale factor among them) and the camera of a world-space canvas.
+float ScreenPixelsPerLocalUnit(const Transform& transform, const Camera* camera) {
+    Vector3 base = transform.Position();
+    float height = std::abs(transform.LossyScale().Y);
+    Vector3 up{base.X, base.Y + height, base.Z};
+    return std::abs(ToScreen(camera, up).Y - ToScreen(camera, base).Y);
+}
+
 // The largest rectangle of the sprite's shape inside the target, centred in it.
 DrawRect FitAspect(const DrawRect& target, const Sprite& sprite) {
     const SpriteRect& source = sprite.Rect();
@@ -116,11 +126,33 @@ DrawRect FitAspect(const DrawRect& target, const Sprite& sprite) {
     return fitted;
 }
 
-void AddUiImage(DrawList& list, const Image& image, Placement placement, Color tint) {
+// A bordered sprite's pixels are the canvas's units as its pixels per unit compare with the
+// canvas's reference pixels per unit; those units reach the screen as the element's own do.
+void AddSlicedImage(DrawList& list, const Image& image, const Placement& placement, Color tint,
+                    const Canvas& canvas, const Camera* camera) {
+    const Sprite& sprite = *image.GetSprite();
+    const float canvasUnitsPerPixel = canvas.ReferencePixelsPerUnit() / sprite.PixelsPerUnit();
+    const float borderScale =
+        canvasUnitsPerPixel * ScreenPixelsPerLocalUnit(image.GetTransform(), camera);
+    const SpriteRect& source = sprite.Rect();
+    AddNineSlice(list, sprite.ImageFile(), {source.X, source.Y, source.Width, source.Height},
+                 sprite.Border(), placement.Target, tint, borderScale, placement.FlipX,
+                 placement.FlipY);
+}
+
+void AddUiImage(DrawList& list, const Image& image, Placement placement, Color tint,
+                const Canvas& canvas, const Camera* camera) {
     const std::shared_ptr<Sprite>& sprite = image.GetSprite();
     if (!sprite) {
         if (OnScreen(placement.Target, list)) {
             list.Add(DrawKind::Fill, placement.Target, tint);
+        }
+        return;
+    }
+    // Sliced, the sprite fills its rectangle whatever its shape.
+    if (!sprite->Border().Empty()) {
+        if (OnScreen(placement.Target, list)) {
+            AddSlicedImage(list, image, placement, tint, canvas, camera);
         }
         return;
     }
@@ -132,17 +164,6 @@ void AddUiImage(DrawList& list, const Image& image, Placement placement, Color t
     }
 }
 
-// The font's size in screen pixels: its size in the text's own space, through every scale
-// above it (the canvas's scale factor among them) and the camera of a world-space canvas.
-float ScreenFontSize(const Text& text, const Camera* camera) {
-    const Transform& transform = text.GetTransform();
-    Vector3 base = transform.Position();
-    float height = std::abs(transform.LossyScale().Y);
-    Vector3 up{base.X, base.Y + height, base.Z};
-    return static_cast<float>(text.FontSize()) *
-           std::abs(ToScreen(camera, up).Y - ToScreen(camera, base).Y);
-}
-
 void AddUiText(DrawList& list, const Text& text, const Placement& placement, Color tint,
                const Camera* camera) {
     if (text.GetText().empty() || !OnScreen(placement.Target, list)) {
@@ -151,7 +172,9 @@ void AddUiText(DrawList& list, const Text& text, const Placement& placement, Col
     DrawCommand& command = list.Add(DrawKind::Text, placement.Target, tint);
     command.Text = text.GetText();
     command.Font = text.Font();
-    command.FontSize = ScreenFontSize(text, camera);
+    // The font's size in the text's own space, in screen pixels.
+    command.FontSize =
+        static_cast<float>(text.FontSize()) * ScreenPixelsPerLocalUnit(text.GetTransform(), camera);
     command.Alignment = text.Alignment();
 }
 
@@ -173,7 +196,7 @@ void AddUiItem(DrawList& list, const UiDrawItem& item) {
     Placement placement = PlaceBetween(ToScreen(camera, corners[0]), ToScreen(camera, corners[2]),
                                        static_cast<float>(list.Height));
     if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
-        AddUiImage(list, *image, placement, tint);
+        AddUiImage(list, *image, placement, tint, *item.RootCanvas, camera);
     } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
         AddUiText(list, *text, placement, tint, camera);
     }

@@ -15,7 +15,9 @@ class World;
 //   negative scale;
 // - then the UI in the order it draws (CollectUiDrawOrder): images (their sprite, or a plain
 //   rectangle of their colour without one; preserveAspect fits the sprite inside the rectangle,
-//   centred) and texts (their font size scaled with the canvas), each in its draw colour.
+//   centred; a sprite with a border is nine-sliced over the whole rectangle, its border's pixels
+//   sized as the sprite's pixels per unit compare with the canvas's reference pixels per unit)
+//   and texts (their font size scaled with the canvas), each in its draw colour.
 // Commands wholly outside the screen are left out.
 DrawList BuildSceneDrawList(const World& world, const Device& device);
 

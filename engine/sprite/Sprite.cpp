@@ -18,6 +18,7 @@ void Sprite::Reflect(Reflector& reflector) {
     reflector.Field("rect", _rect);
     reflector.Field("pivot", _pivot);
     reflector.Field("pixelsPerUnit", _pixelsPerUnit);
+    reflector.Field("border", _borderField);
 }
 
 namespace {
@@ -35,7 +36,35 @@ std::string Problem(const Sprite& sprite) {
     return {};
 }
 
+// Why a border read as [left, bottom, right, top] cannot be used with this rectangle.
+std::string BorderProblem(const std::vector<float>& border, const SpriteRect& rect) {
+    if (border.size() != 4) {
+        return "border must be [left, bottom, right, top]";
+    }
+    for (float side : border) {
+        if (!(side >= 0)) {
+            return "border sides must be zero or more";
+        }
+    }
+    if (border[0] + border[2] > rect.Width || border[1] + border[3] > rect.Height) {
+        return "border is larger than the rect";
+    }
+    return {};
+}
+
 }  // namespace
+
+void Sprite::TakeBorder(Logger& log, const std::string& file) {
+    if (_borderField.empty()) {
+        return;
+    }
+    if (std::string problem = BorderProblem(_borderField, _rect); !problem.empty()) {
+        log.Warning(file + ": " + problem + "; the sprite is drawn without a border");
+    } else {
+        _border = {_borderField[0], _borderField[1], _borderField[2], _borderField[3]};
+    }
+    _borderField.clear();
+}
 
 std::shared_ptr<Asset> Sprite::LoadAsset(Resources& resources, std::string_view name) {
     std::filesystem::path file =
@@ -56,6 +85,7 @@ std::shared_ptr<Asset> Sprite::LoadAsset(Resources& resources, std::string_view 
     if (!ReportAssetErrors(resources, Category, name, errors)) {
         return nullptr;
     }
+    sprite->TakeBorder(resources.Log(), file.string());
     Resources::Identify(*sprite, name, file);
     return sprite;
 }

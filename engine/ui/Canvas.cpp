@@ -18,6 +18,7 @@ void Canvas::Reflect(Reflector& reflector) {
     reflector.Field("renderMode", _renderMode);
     reflector.Field("sortingOrder", _sortingOrder);
     reflector.Field("worldCamera", _worldCamera);
+    reflector.Field("referencePixelsPerUnit", _referencePixelsPerUnit);
 }
 
 void Canvas::Awake() {

@@ -25,7 +25,9 @@ struct EnumInfo<CanvasRenderMode> {
 // Canvases draw by sort order, lower first; a canvas inside another draws as part of it.
 //
 // Content fields: "renderMode" ("ScreenSpaceOverlay" or "WorldSpace"), "sortingOrder",
-// "worldCamera" (the camera that sees a world-space canvas; the main camera when unset).
+// "worldCamera" (the camera that sees a world-space canvas; the main camera when unset),
+// "referencePixelsPerUnit" (how many of a sprite's pixels make one unit of the canvas, at the
+// sprite's own pixels per unit: a bordered image's corners are sized by it; 100 by default).
 class Canvas final : public Component {
     ENGINE_TYPE("Engine.Canvas")
 public:
@@ -37,6 +39,13 @@ public:
     // Ignored below or at zero, which would collapse the canvas.
     void SetScaleFactor(float factor);
     void SetWorldCamera(Camera* camera) { _worldCamera = camera; }
+    static constexpr float DefaultReferencePixelsPerUnit = 100;
+    // The default in place of a value at or below zero.
+    float ReferencePixelsPerUnit() const {
+        return _referencePixelsPerUnit > 0 ? _referencePixelsPerUnit
+                                           : DefaultReferencePixelsPerUnit;
+    }
+    void SetReferencePixelsPerUnit(float pixels) { _referencePixelsPerUnit = pixels; }
 
     bool IsRootCanvas() const;
     // The outermost enabled canvas above this one, or this one.
@@ -61,6 +70,7 @@ private:
     CanvasRenderMode _renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     int32_t _sortingOrder = 0;
     float _scaleFactor = 1;
+    float _referencePixelsPerUnit = DefaultReferencePixelsPerUnit;
     Ref<Camera> _worldCamera;
 };
 

@@ -8,8 +8,9 @@ namespace Engine {
 
 class Sprite;
 
-// A sprite (or a plain colour when it has none) stretched over its rectangle. Catches pointer
-// events by default.
+// A sprite (or a plain colour when it has none) stretched over its rectangle. A sprite with a
+// border is nine-sliced: its corners keep their size, so rounded cards and pills stay round at
+// any size. Catches pointer events by default.
 //
 // Content fields: "sprite", "color", "raycastTarget", "preserveAspect".
 class Image final : public Graphic {

@@ -45,6 +45,10 @@ protected:
         Content.Write("sprites/Tall.sprite.json", R"({"image": "other.png",
             "rect": {"x": 0, "y": 0, "width": 20, "height": 40}, "pivot": [0, 0],
             "pixelsPerUnit": 50})");
+        // "Card": 64 x 32 pixels at 200 a unit with a border, cut from (100, 0).
+        Content.Write("sprites/Card.sprite.json", R"({"image": "ui.png",
+            "rect": {"x": 100, "y": 0, "width": 64, "height": 32}, "pixelsPerUnit": 200,
+            "border": [20, 4, 12, 8]})");
         EngineFixture::SetUp();
     }
 
@@ -283,6 +287,46 @@ TEST_F(SceneDrawListTest, AWorldSpaceCanvasIsSeenThroughItsCamera) {
     const DrawCommand& caption = list.Commands[0];
     ExpectRect(caption.Target, {960, 540, 108, 54});
     EXPECT_NEAR(caption.FontSize, 54, 1e-3);
+}
+
+TEST_F(SceneDrawListTest, ABorderedSpriteIsNineSlicedItsBorderSizedByTheCanvas) {
+    Engine::GameObject& canvas = MakeScaledCanvas();
+    Engine::GameObject& card = MakeRect(canvas, "Card", 10, 20, 300, 100);
+    card.AddComponent<Engine::Image>().SetSprite(SpriteNamed("Card"));
+    struct Case {
+        const char* Name;
+        float ReferencePixelsPerUnit;
+        float Mirror;
+        // The top-left piece: where it lands and what of the picture it shows.
+        DrawRect Corner;
+        DrawRect Source;
+    };
+    // The card covers 600 x 200 pixels from (20, 840). A border pixel is 100 / 200 canvas
+    // units, and a canvas unit two pixels: one pixel by default.
+    const Case cases[] = {
+        {"at the reference", 100, 1, {20, 840, 20, 8}, {100, 24, 20, 8}},
+        {"a larger reference", 400, 1, {20, 840, 80, 32}, {100, 24, 20, 8}},
+        {"mirrored: the right border on the left", 100, -1, {20, 840, 12, 8}, {152, 24, 12, 8}},
+    };
+    for (const Case& c : cases) {
+        canvas.GetComponent<Engine::Canvas>()->SetReferencePixelsPerUnit(c.ReferencePixelsPerUnit);
+        card.GetTransform().LocalScale = {c.Mirror, 1, 1};
+        if (c.Mirror < 0) {
+            card.GetComponent<Engine::RectTransform>()->SetAnchoredPosition({310, 20});
+        }
+        Engine::DrawList list = Build();
+        ASSERT_EQ(list.Commands.size(), 9u) << c.Name;
+        const DrawCommand& corner = list.Commands.front();
+        ExpectRect(corner.Target, c.Corner);
+        ExpectRect(corner.Source, c.Source);
+        EXPECT_EQ(corner.FlipX, c.Mirror < 0) << c.Name;
+        EXPECT_EQ(corner.ImageFile.filename(), "ui.png") << c.Name;
+        ExpectRect(list.Commands.back().Target,
+                   {620 - (c.Mirror < 0 ? 20 : 12) * c.ReferencePixelsPerUnit / 100,
+                    1040 - 4 * c.ReferencePixelsPerUnit / 100,
+                    (c.Mirror < 0 ? 20 : 12) * c.ReferencePixelsPerUnit / 100,
+                    4 * c.ReferencePixelsPerUnit / 100});
+    }
 }
 
 }  // namespace
