@@ -44,6 +44,7 @@ void Settings::Reflect(Engine::Reflector& reflector) {
     reflector.Field("darkModeOnButton", darkModeOnButton);
     reflector.Field("darkModeOffButton", darkModeOffButton);
     reflector.Field("accents", accents);
+    reflector.Field("lightModeObjects", lightModeObjects);
 }
 
 void Settings::DeclareMessages(Engine::MessageTable& table) {
@@ -203,6 +204,9 @@ void Settings::PaintBackgrounds() {
 void Settings::DarkModeButtonSet() {
     SetShown(darkModeOnButton, _darkMode);
     SetShown(darkModeOffButton, !_darkMode);
+    for (const Engine::Ref<Engine::GameObject>& object : lightModeObjects) {
+        SetShown(object, !_darkMode);
+    }
 }
 
 void Settings::PlayClick() {

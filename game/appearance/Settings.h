@@ -34,6 +34,9 @@ public:
     Engine::Ref<Engine::Button> darkModeOffButton;
     // In cycling order; entry 0 is the dark-mode accent.
     std::vector<AccentSettings> accents;
+    // Shown exactly while dark mode is off, like the toggle's light face: what lightens the
+    // stage behind the characters (the backdrop's light wash). May be empty.
+    std::vector<Engine::Ref<Engine::GameObject>> lightModeObjects;
 
     void Reflect(Engine::Reflector& reflector) override;
     void DeclareMessages(Engine::MessageTable& table) override;
