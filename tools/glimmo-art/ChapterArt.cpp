@@ -9,13 +9,15 @@ namespace GlimmoArt {
 
 void WriteChapterArt(const ChapterRecipe& chapter, const LookRecipe& looks,
                      const std::filesystem::path& outDir) {
+    double scale = CharacterScale(chapter, looks);
     for (size_t i = 0; i < chapter.Characters.size(); ++i) {
-        WriteCharacterArt(chapter, i, looks, outDir);
+        WriteCharacterArt(chapter, i, looks, scale, outDir);
     }
+    WriteIconSheet(chapter, looks, outDir);
     const ChapterLook& look = looks.OfChapter(chapter.Mode);
     // Shown full screen at 108 pixels a unit: the backdrop is the screen, the floor's top edge
     // is where the slots stand.
-    SpriteSheet sheet("Chapter_" + chapter.Mode, 1920);
+    SpriteSheet sheet("Chapter_" + chapter.Mode);
     sheet.Add("Background_" + chapter.Mode, BackdropWidth, BackdropHeight, {0.5, 0.5}, 108,
               [&](cairo_t* cr) { PaintBackdrop(cr, chapter, look); });
     sheet.Add("Floor_" + chapter.Mode, FloorWidth, FloorHeight, {0.5, 1}, 108,

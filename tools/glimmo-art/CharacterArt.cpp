@@ -7,13 +7,13 @@
 #include "CharacterLook.h"
 #include "CharacterPainter.h"
 #include "ControllerWriter.h"
+#include "FittedPicture.h"
 #include "SpriteSheet.h"
 
 namespace GlimmoArt {
 
 namespace {
 
-constexpr Pivot Feet{0.5, 0};
 // Four dance steps to a beat.
 constexpr int StepsPerBeat = 4;
 // The calm pose holds, then blinks.
@@ -44,7 +44,23 @@ void WriteController(const ChapterRecipe& chapter, const std::string& id,
     GlimmoArt::WriteController(outDir, id, "Loop1", {loop, idle});
 }
 
+// Paints the character in the pose with its feet at the origin.
+Painter PoseAtFeet(const CharacterLook& look, const Pose& pose, double scale) {
+    return [look, pose, scale](cairo_t* cr) { PaintCharacter(cr, look, pose, 0, 0, scale); };
+}
+
 }  // namespace
+
+double CharacterScale(const ChapterRecipe& chapter, const LookRecipe& looks) {
+    double total = 0;
+    for (size_t i = 0; i < chapter.Characters.size(); ++i) {
+        CharacterLook look = CharacterLook::Of(chapter, i, looks);
+        // The feet sit on the origin, so the origin's depth below the top is the height.
+        total += FittedPicture(PoseAtFeet(look, IdlePose(false), 1), 0).OriginY();
+    }
+    double average = total / static_cast<double>(chapter.Characters.size());
+    return StandingHeight * StagePixelsPerUnit / average;
+}
 
 void PaintCharacterIcon(cairo_t* cr, const ChapterRecipe& chapter, size_t index,
                         const LookRecipe& looks, double size) {
@@ -78,15 +94,12 @@ void PaintCharacterIcon(cairo_t* cr, const ChapterRecipe& chapter, size_t index,
 }
 
 void WriteCharacterArt(const ChapterRecipe& chapter, size_t index, const LookRecipe& looks,
-                       const std::filesystem::path& outDir) {
+                       double scale, const std::filesystem::path& outDir) {
     const std::string& id = chapter.Characters[index].Id;
     CharacterLook look = CharacterLook::Of(chapter, index, looks);
     SpriteSheet sheet(id);
-    auto add = [&](const std::string& name, Pose pose) {
-        sheet.Add(name, CharacterCellWidth, CharacterCellHeight, Feet, CharacterPixelsPerUnit,
-                  [look, pose](cairo_t* cr) {
-                      PaintCharacter(cr, look, pose, CharacterCellWidth / 2.0, CharacterGroundY, 1);
-                  });
+    auto add = [&](const std::string& name, const Pose& pose) {
+        sheet.AddFitted(name, StagePixelsPerUnit, CharacterMargin, PoseAtFeet(look, pose, scale));
     };
     for (int frame = 0; frame < DanceFrames; ++frame) {
         add(LoopFrame(id, frame), DancePose(look, frame));
@@ -94,12 +107,20 @@ void WriteCharacterArt(const ChapterRecipe& chapter, size_t index, const LookRec
     add(id + "_Idle_0", IdlePose(false));
     add(id + "_Idle_1", IdlePose(true));
     sheet.AddAlias(id, id + "_Idle_0");
-    sheet.Add(id + "_Icon", IconSize, IconSize, {0.5, 0.5}, 100,
-              [&chapter, index, &looks](cairo_t* cr) {
-                  PaintCharacterIcon(cr, chapter, index, looks, IconSize);
-              });
     sheet.Write(outDir);
     WriteController(chapter, id, outDir);
+}
+
+void WriteIconSheet(const ChapterRecipe& chapter, const LookRecipe& looks,
+                    const std::filesystem::path& outDir) {
+    SpriteSheet sheet("Icons_" + chapter.Mode);
+    for (size_t i = 0; i < chapter.Characters.size(); ++i) {
+        sheet.Add(chapter.Characters[i].Id + "_Icon", IconSize, IconSize, {0.5, 0.5}, 100,
+                  [&chapter, i, &looks](cairo_t* cr) {
+                      PaintCharacterIcon(cr, chapter, i, looks, IconSize);
+                  });
+    }
+    sheet.Write(outDir);
 }
 
 }  // namespace GlimmoArt
