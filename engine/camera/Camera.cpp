@@ -1,5 +1,7 @@
 #include "engine/camera/Camera.h"
 
+#include <algorithm>
+
 #include "engine/device/Device.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -18,10 +20,18 @@ float Camera::Aspect() const {
     return screen.X / screen.Y;
 }
 
+float Camera::ViewHalfHeight() const {
+    Vector2 screen = ScreenSize();
+    if (!(_minimumWidth > 0) || !(screen.X > 0) || !(screen.Y > 0)) {
+        return _orthographicSize;
+    }
+    return std::max(_orthographicSize, _minimumWidth / 2 * screen.Y / screen.X);
+}
+
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     Vector2 size = ScreenSize();
     Vector3 eye = GetTransform().Position();
-    float halfHeight = _orthographicSize;
+    float halfHeight = ViewHalfHeight();
     float halfWidth = halfHeight * size.X / size.Y;
     return {eye.X + (screen.X / size.X * 2 - 1) * halfWidth,
             eye.Y + (screen.Y / size.Y * 2 - 1) * halfHeight, eye.Z + screen.Z};
@@ -30,7 +40,7 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     Vector2 size = ScreenSize();
     Vector3 eye = GetTransform().Position();
-    float halfHeight = _orthographicSize;
+    float halfHeight = ViewHalfHeight();
     float halfWidth = halfHeight * size.X / size.Y;
     if (halfHeight == 0) {
         return {size.X / 2, size.Y / 2, world.Z - eye.Z};
@@ -50,6 +60,7 @@ Camera* Camera::Main() {
 
 void Camera::Reflect(Reflector& reflector) {
     reflector.Field("orthographicSize", _orthographicSize);
+    reflector.Field("minimumWidth", _minimumWidth);
     reflector.Field("backgroundColor", _backgroundColor);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldAnchor.h"
 
 namespace Engine {
 
@@ -21,6 +22,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.AddComponent<Text>();
     types.AddComponent<Button>();
     types.AddComponent<GridLayoutGroup>();
+    types.AddComponent<WorldAnchor>();
 }
 
 }  // namespace Engine
