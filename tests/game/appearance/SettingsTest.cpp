@@ -33,6 +33,7 @@ protected:
         WriteClick();
         BuildStage();
         Parts = BuildSettingsPanel(*Canvas, accents, LoadClick());
+        AddLightWash();
         Driver().StepFrames(2);
     }
 
@@ -44,9 +45,16 @@ protected:
         canvas.AddComponent<Engine::RectTransform>();
         canvas.AddComponent<Engine::Canvas>();
         Parts = BuildSettingsPanel(canvas, accents, LoadClick());
+        AddLightWash();
         ASSERT_TRUE(Runtime().GetAudio().StartOfflineRendering(
             std::make_shared<Engine::AudioCallbackSink>([](std::span<const float>, int64_t) {})));
         Driver().StepFrames(2);
+    }
+
+    // A world object that only light mode shows, as the stage's light wash is.
+    void AddLightWash() {
+        Wash = Engine::CreateGameObject("LightWash");
+        Parts.Settings->lightModeObjects.push_back(Wash);
     }
 
     void WriteClick() {
@@ -106,6 +114,8 @@ protected:
         }
         EXPECT_EQ(Shown(Parts.DarkOn), dark);
         EXPECT_EQ(Shown(Parts.DarkOff), !dark);
+        ASSERT_TRUE(Wash);
+        EXPECT_EQ(Wash->ActiveSelf(), !dark) << "the light wash";
     }
 
     size_t LogCount(Engine::LogLevel level, std::string_view text) {
@@ -117,6 +127,7 @@ protected:
     }
 
     SettingsPanelParts Parts;
+    Engine::Ref<Engine::GameObject> Wash;
 };
 
 TEST_F(SettingsTest, FirstLaunchAppliesTheDarkAccentEverywhere) {
