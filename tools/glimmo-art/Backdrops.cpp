@@ -13,6 +13,10 @@ namespace {
 
 constexpr double W = BackdropWidth, H = BackdropHeight;
 constexpr double Horizon = BackdropHorizon;
+// The middle of the picture and the top of a phone's view: the landmarks (moon, sun) are placed
+// from these so that every screen shape sees them where the world was composed to have them.
+constexpr double Middle = W / 2;
+constexpr double Sky = BackdropFrameTop;
 
 void Stars(cairo_t* cr, Scatter& scatter, int count, double bottom, const Colour& colour) {
     for (int i = 0; i < count; ++i) {
@@ -29,23 +33,24 @@ void Stars(cairo_t* cr, Scatter& scatter, int count, double bottom, const Colour
 void Lofi(cairo_t* cr, const ChapterPalette& palette, Scatter& scatter) {
     VerticalGradient(cr, 0, 0, W, H,
                      {{0, palette.Background.Darker(0.35)},
-                      {0.55, palette.Background},
-                      {0.75, palette.Background.Mix(palette.Accent(0), 0.35)},
+                      {0.6, palette.Background},
+                      {0.86, palette.Background.Mix(palette.Accent(0), 0.35)},
                       {1, palette.Background}});
-    Stars(cr, scatter, 60, Horizon * 0.6, palette.Light);
-    Glow(cr, 1500, 250, 260, palette.Light.WithAlpha(0.35));
-    Circle(cr, 1500, 250, 110);
+    Stars(cr, scatter, 90, Horizon * 0.6, palette.Light);
+    const double moonX = Middle + 560, moonY = Sky + 230;
+    Glow(cr, moonX, moonY, 260, palette.Light.WithAlpha(0.35));
+    Circle(cr, moonX, moonY, 110);
     SetSource(cr, palette.Light.Mix(palette.Accent(2), 0.2));
     cairo_fill(cr);
-    Circle(cr, 1460, 225, 22);
-    Circle(cr, 1540, 290, 14);
+    Circle(cr, moonX - 40, moonY - 25, 22);
+    Circle(cr, moonX + 40, moonY + 40, 14);
     SetSource(cr, palette.Light.Mix(palette.Accent(2), 0.2).Darker(0.08));
     cairo_fill(cr);
     // Rooftops with a few lit windows.
     Colour roofs = palette.Background.Darker(0.45);
     double x = -20;
     while (x < W) {
-        double width = scatter.Between(90, 200), height = scatter.Between(90, 250);
+        double width = scatter.Between(100, 220), height = scatter.Between(120, 340);
         cairo_rectangle(cr, x, Horizon - height, width, height + 10);
         SetSource(cr, roofs);
         cairo_fill(cr);
@@ -61,16 +66,18 @@ void Lofi(cairo_t* cr, const ChapterPalette& palette, Scatter& scatter) {
         x += width + scatter.Between(-10, 20);
     }
     // Lights strung in a sag across the top.
-    cairo_move_to(cr, -40, 120);
-    cairo_curve_to(cr, 500, 300, 1400, 300, W + 40, 120);
+    const double endX[2] = {-40, W + 40}, holdX[2] = {Middle - 800, Middle + 800};
+    const double endY = Sky + 40, holdY = Sky + 230;
+    cairo_move_to(cr, endX[0], endY);
+    cairo_curve_to(cr, holdX[0], holdY, holdX[1], holdY, endX[1], endY);
     SetSource(cr, palette.Background.Darker(0.5));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    for (int i = 1; i < 16; ++i) {
-        double t = i / 16.0, u = 1 - t;
-        double bx =
-            u * u * u * -40 + 3 * u * u * t * 500 + 3 * u * t * t * 1400 + t * t * t * (W + 40);
-        double by = u * u * u * 120 + 3 * u * u * t * 300 + 3 * u * t * t * 300 + t * t * t * 120;
+    for (int i = 1; i < 21; ++i) {
+        double t = i / 21.0, u = 1 - t;
+        double bx = u * u * u * endX[0] + 3 * u * u * t * holdX[0] + 3 * u * t * t * holdX[1] +
+                    t * t * t * endX[1];
+        double by = (u * u * u + t * t * t) * endY + 3 * u * t * holdY;
         const Colour& bulb = palette.Accent(static_cast<size_t>(i));
         Glow(cr, bx, by + 16, 46, bulb.WithAlpha(0.5));
         Circle(cr, bx, by + 16, 11);
@@ -83,11 +90,11 @@ void Lofi(cairo_t* cr, const ChapterPalette& palette, Scatter& scatter) {
 void Neon(cairo_t* cr, const ChapterPalette& palette, Scatter& scatter) {
     VerticalGradient(cr, 0, 0, W, H,
                      {{0, palette.Background.Darker(0.4)},
-                      {0.5, palette.Background},
-                      {0.63, palette.Background.Mix(palette.Accent(0), 0.45)},
+                      {0.6, palette.Background},
+                      {0.88, palette.Background.Mix(palette.Accent(0), 0.45)},
                       {1, palette.Background}});
-    Stars(cr, scatter, 140, Horizon * 0.7, palette.Light);
-    double cx = W / 2, cy = Horizon - 110, r = 300;
+    Stars(cr, scatter, 190, Horizon * 0.7, palette.Light);
+    double cx = Middle, cy = Horizon - 150, r = 330;
     Glow(cr, cx, cy, r * 1.6, palette.Accent(0).WithAlpha(0.35));
     {
         SavedState saved(cr);
@@ -107,7 +114,7 @@ void Neon(cairo_t* cr, const ChapterPalette& palette, Scatter& scatter) {
         cairo_move_to(cr, 0, Horizon + 20);
         double x = 0;
         while (x < W) {
-            double peak = scatter.Between(layer ? 60 : 120, layer ? 150 : 260);
+            double peak = scatter.Between(layer ? 80 : 150, layer ? 190 : 330);
             double width = scatter.Between(160, 320);
             cairo_line_to(cr, x + width / 2, Horizon - peak);
             x += width;
@@ -160,29 +167,36 @@ void Tropical(cairo_t* cr, const ChapterPalette& palette, Scatter& scatter) {
                      {{0, palette.Background.Darker(0.2)},
                       {0.7, palette.Background.Mix(palette.Light, 0.35)},
                       {1, palette.Light.Mix(palette.Accent(0), 0.3)}});
-    Glow(cr, 1320, Horizon - 150, 300, palette.Accent(1).WithAlpha(0.55));
-    Circle(cr, 1320, Horizon - 150, 120);
+    const double sunX = Middle + 360, sunY = Horizon - 200;
+    Glow(cr, sunX, sunY, 320, palette.Accent(1).WithAlpha(0.55));
+    Circle(cr, sunX, sunY, 130);
     SetSource(cr, palette.Accent(1).Lighter(0.2));
     cairo_fill(cr);
-    for (int i = 0; i < 4; ++i) {
-        Cloud(cr, scatter.Between(150, 1800), scatter.Between(110, 330), scatter.Between(40, 70),
-              palette.Light.WithAlpha(0.55));
+    for (int i = 0; i < 6; ++i) {
+        Cloud(cr, scatter.Between(150, W - 150), scatter.Between(Sky - 60, Sky + 260),
+              scatter.Between(40, 70), palette.Light.WithAlpha(0.55));
     }
-    VerticalGradient(cr, 0, Horizon - 120, W, H - Horizon + 120,
+    VerticalGradient(cr, 0, Horizon - 150, W, H - Horizon + 150,
                      {{0, palette.Floor.Darker(0.1)}, {1, palette.Floor.Darker(0.45)}});
     SetSource(cr, palette.Light.WithAlpha(0.45));
     cairo_set_line_width(cr, 4);
-    for (int i = 0; i < 26; ++i) {
-        double x = scatter.Between(0, W), y = scatter.Between(Horizon - 110, Horizon - 10);
+    for (int i = 0; i < 36; ++i) {
+        double x = scatter.Between(0, W), y = scatter.Between(Horizon - 140, Horizon - 10);
         cairo_move_to(cr, x, y);
         cairo_curve_to(cr, x + 20, y - 10, x + 40, y - 10, x + 60, y);
         cairo_stroke(cr);
     }
     Colour palms = palette.Background.Darker(0.55);
-    Palm(cr, 130, 60, 520, palms);
-    Palm(cr, 300, -40, 380, palms);
-    Palm(cr, 1780, -70, 560, palms);
+    // Out beside the outer slots, so no character stands in front of a trunk.
+    Palm(cr, 140, 60, 600, palms);
+    Palm(cr, 330, -40, 440, palms);
+    Palm(cr, W - 150, -70, 640, palms);
+    Palm(cr, W - 330, 50, 420, palms);
 }
+
+// A stack's middle: its inner edge clears the outer slot's body (x 6.875 + 1.2 units).
+constexpr double SpeakerReach = 9.2 * BackdropPixelsPerUnit;
+constexpr double SpeakerWidth = 200;
 
 // A dark hall of speakers and sweeping beams.
 void Machine(cairo_t* cr, const ChapterPalette& palette, Scatter& scatter) {
@@ -206,8 +220,8 @@ void Machine(cairo_t* cr, const ChapterPalette& palette, Scatter& scatter) {
         }
     }
     // Beams from lamps along the ceiling.
-    for (int i = 0; i < 5; ++i) {
-        double x = 220 + i * 370, spread = scatter.Between(-260, 260);
+    for (int i = 0; i < 7; ++i) {
+        double x = Middle + (i - 3) * 370, spread = scatter.Between(-260, 260);
         cairo_pattern_t* beam = cairo_pattern_create_linear(0, 0, 0, Horizon);
         AddStop(beam, 0, palette.Accent(static_cast<size_t>(i)).WithAlpha(0.32));
         AddStop(beam, 1, palette.Accent(static_cast<size_t>(i)).WithAlpha(0));
@@ -223,17 +237,18 @@ void Machine(cairo_t* cr, const ChapterPalette& palette, Scatter& scatter) {
         SetSource(cr, palette.Accent(static_cast<size_t>(i)).Lighter(0.4));
         cairo_fill(cr);
     }
-    // Speaker stacks at both sides.
-    for (double x : {150.0, W - 150}) {
+    // Speaker stacks at both sides, out beyond the outer slots: a 16:9 screen shows their inner
+    // third, wider ones the whole stack.
+    for (double x : {Middle - SpeakerReach, Middle + SpeakerReach}) {
         for (int level = 0; level < 2; ++level) {
             double top = Horizon - 250 - level * 250;
-            RoundedRectangle(cr, x - 125, top, 250, 240, 18);
+            RoundedRectangle(cr, x - SpeakerWidth / 2, top, SpeakerWidth, 240, 18);
             SetSource(cr, palette.Background.Darker(0.5));
             cairo_fill_preserve(cr);
             SetSource(cr, palette.Accent(static_cast<size_t>(level)).WithAlpha(0.6));
             cairo_set_line_width(cr, 4);
             cairo_stroke(cr);
-            for (double r : {90.0, 62.0, 22.0}) {
+            for (double r : {78.0, 54.0, 19.0}) {
                 Circle(cr, x, top + 120, r);
                 SetSource(cr, palette.Floor.Mix(palette.Light, r < 30 ? 0.3 : 0.05));
                 cairo_fill_preserve(cr);
@@ -252,25 +267,26 @@ void Machine(cairo_t* cr, const ChapterPalette& palette, Scatter& scatter) {
 void Night(cairo_t* cr, const ChapterPalette& palette, Scatter& scatter) {
     VerticalGradient(cr, 0, 0, W, H,
                      {{0, palette.Background.Darker(0.45)},
-                      {0.6, palette.Background},
+                      {0.65, palette.Background},
                       {1, palette.Background.Mix(palette.Floor, 0.6)}});
-    Stars(cr, scatter, 220, Horizon, palette.Light);
-    for (int i = 0; i < 14; ++i) {
+    Stars(cr, scatter, 300, Horizon, palette.Light);
+    for (int i = 0; i < 19; ++i) {
         Twinkle(cr, scatter.Between(40, W - 40), scatter.Between(30, Horizon * 0.65),
                 scatter.Between(8, 18), palette.Accent(static_cast<size_t>(i)).Lighter(0.4));
     }
-    Glow(cr, 380, 230, 240, palette.Light.WithAlpha(0.3));
+    const double moonX = Middle - 580, moonY = Sky + 230;
+    Glow(cr, moonX, moonY, 240, palette.Light.WithAlpha(0.3));
     cairo_push_group(cr);
-    Circle(cr, 380, 230, 100);
+    Circle(cr, moonX, moonY, 100);
     SetSource(cr, palette.Light);
     cairo_fill(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    Circle(cr, 425, 195, 92);
+    Circle(cr, moonX + 45, moonY - 35, 92);
     cairo_fill(cr);
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
-    for (int i = 0; i < 7; ++i) {
-        Cloud(cr, i * 300 + scatter.Between(-40, 40), Horizon - scatter.Between(10, 70),
+    for (int i = 0; i < 10; ++i) {
+        Cloud(cr, i * 280 + scatter.Between(-40, 40), Horizon - scatter.Between(10, 70),
               scatter.Between(55, 85), palette.Floor.Mix(palette.Light, 0.15).WithAlpha(0.6));
     }
 }
@@ -298,7 +314,7 @@ void PaintBackdrop(cairo_t* cr, const ChapterRecipe& chapter, const ChapterLook&
             break;
     }
     // Below the horizon the floor covers the backdrop; keep it plain and dark there.
-    VerticalGradient(cr, 0, Horizon + 60, W, H - Horizon - 60,
+    VerticalGradient(cr, 0, Horizon + 20, W, H - Horizon - 20,
                      {{0, palette.Floor.Darker(0.3).WithAlpha(0)},
                       {0.3, palette.Floor.Darker(0.5)},
                       {1, palette.Floor.Darker(0.6)}});
@@ -351,7 +367,7 @@ void Grid(cairo_t* cr, const ChapterPalette& palette) {
 void Sand(cairo_t* cr, const ChapterPalette& palette, Scatter& scatter) {
     SetSource(cr, palette.Light.WithAlpha(0.18));
     cairo_set_line_width(cr, 5);
-    for (int row = 0; row < 5; ++row) {
+    for (int row = 0; 30 + row * 46 < FH; ++row) {
         double y = 30 + row * 46;
         cairo_move_to(cr, 0, y);
         for (int x = 0; x <= FW; x += 40) {
@@ -359,7 +375,7 @@ void Sand(cairo_t* cr, const ChapterPalette& palette, Scatter& scatter) {
         }
         cairo_stroke(cr);
     }
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 120; ++i) {
         Ellipse(cr, scatter.Between(0, FW), scatter.Between(20, FH), scatter.Between(3, 7),
                 scatter.Between(2, 4));
         SetSource(cr, palette.Light.WithAlpha(scatter.Between(0.2, 0.45)));
@@ -394,13 +410,13 @@ void Plates(cairo_t* cr, const ChapterPalette& palette) {
 }
 
 void CloudFloor(cairo_t* cr, const ChapterPalette& palette, Scatter& scatter) {
-    for (int i = 0; i < 26; ++i) {
+    for (int i = 0; i * 80 < FW + 80; ++i) {
         double x = i * 80 + scatter.Between(-20, 20);
         Circle(cr, x, scatter.Between(22, 44), scatter.Between(40, 70));
         SetSource(cr, palette.Floor.Mix(palette.Light, 0.22));
         cairo_fill(cr);
     }
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 60; ++i) {
         Twinkle(cr, scatter.Between(0, FW), scatter.Between(90, FH - 10), scatter.Between(5, 10),
                 palette.Light.WithAlpha(0.5));
     }

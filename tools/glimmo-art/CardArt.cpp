@@ -18,17 +18,18 @@ void PaintCard(cairo_t* cr, const ChapterRecipe& chapter, const ChapterLook& loo
     {
         SavedState saved(cr);
         cairo_clip(cr);
-        // The world at card height, its middle in view.
-        double scale = CardHeight * 0.92 / BackdropHeight;
+        // The world as a phone shows it, at card height, its middle in view.
+        double scale = CardHeight * 0.92 / BackdropFrameHeight;
         {
             SavedState world(cr);
-            cairo_translate(cr, CardWidth / 2.0 - BackdropWidth * scale / 2, 0);
+            cairo_translate(cr, CardWidth / 2.0 - BackdropWidth * scale / 2,
+                            -BackdropFrameTop * scale);
             cairo_scale(cr, scale, scale);
             PaintBackdrop(cr, chapter, look);
             cairo_translate(cr, 0, BackdropHorizon);
             PaintFloor(cr, chapter, look);
         }
-        double ground = BackdropHorizon * scale + 18;
+        double ground = (BackdropHorizon - BackdropFrameTop) * scale + 18;
         size_t shown = std::min<size_t>(2, chapter.Characters.size());
         for (size_t i = 0; i < shown; ++i) {
             double x = shown == 1 ? CardWidth / 2.0 : CardWidth * (i == 0 ? 0.3 : 0.7);

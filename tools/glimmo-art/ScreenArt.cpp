@@ -16,8 +16,12 @@ namespace {
 
 constexpr Pivot ScreenCentre{0.5, 0.5};
 constexpr double LogoPixelsPerUnit = 100;
+// The menus' backdrops fill the 10 units of height their camera shows, at 108 pixels a unit,
+// and reach past the sides of the widest screen (21:9 shows 23.3 units); what matters sits in
+// the middle 13.3 units that a 4:3 screen shows.
 constexpr double ScreenPixelsPerUnit = 108;
-constexpr int ScreenWidth = 1920, ScreenHeight = 1080;
+constexpr int ScreenWidth = 2560, ScreenHeight = 1080;
+constexpr double ScreenMiddle = ScreenWidth / 2.0;
 
 // "Glimmo" over "Encore" in round, bold, many-coloured letters that bob along their line.
 void Title(cairo_t* cr) {
@@ -95,17 +99,20 @@ void Splash(cairo_t* cr, const LookRecipe& looks) {
                       {1, Colour::FromHex("#5b3f8c").value()}});
     Glow(cr, ScreenWidth / 2.0, ScreenHeight * 0.42, 720, Colour{1, 0.85, 0.95, 0.16});
     Scatter scatter(Scatter::SeedOf("Splash"));
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < 120; ++i) {
         Circle(cr, scatter.Between(0, ScreenWidth), scatter.Between(0, ScreenHeight * 0.7),
                scatter.Between(1.5, 3.5));
         SetSource(cr, Colour{1, 1, 1, scatter.Between(0.2, 0.6)});
         cairo_fill(cr);
     }
-    double x = 260;
-    for (const RoleLook& role : looks.Roles) {
+    // A row of figures from side to side, one of each role, again and again.
+    constexpr double Step = 280;
+    const size_t count = static_cast<size_t>(ScreenWidth / Step) + 1;
+    for (size_t i = 0; i < count && !looks.Roles.empty(); ++i) {
+        const RoleLook& role = looks.Roles[i % looks.Roles.size()];
+        double x = ScreenMiddle + (static_cast<double>(i) - (count - 1) / 2.0) * Step;
         PaintSilhouette(cr, BodyGeometry(role.Shape), Colour{0.06, 0.03, 0.16, 0.55},
                         Colour{1, 0.9, 1, 0.12}, 4, x, ScreenHeight + 10, 0.62);
-        x += 280;
     }
 }
 
@@ -153,7 +160,7 @@ void MenuBackground(cairo_t* cr) {
         Colour::FromHex("#ffd23f").value(), Colour::FromHex("#4cd493").value(),
         Colour::FromHex("#3fa7ff").value(), Colour::FromHex("#ff7eb6").value(),
         Colour::FromHex("#ff9f43").value()};
-    for (int i = 0; i < 70; ++i) {
+    for (int i = 0; i < 94; ++i) {
         double x = scatter.Between(0, ScreenWidth), y = scatter.Between(0, ScreenHeight);
         // Keep the middle clear.
         if (std::abs(x - cx) < 560 && y > 160 && y < 900) {
@@ -173,11 +180,14 @@ void MenuBackground(cairo_t* cr) {
             cairo_fill(cr);
         }
     }
-    constexpr double notes[][4] = {{170, 220, 110, -0.2}, {330, 760, 80, 0.15},
-                                   {1720, 260, 100, 0.2}, {1590, 820, 90, -0.15},
-                                   {120, 560, 60, 0.1},   {1820, 600, 70, -0.1}};
+    // From the middle: x, y, size, tilt; mirrored ones at the far sides for wide screens.
+    constexpr double notes[][4] = {{-790, 220, 110, -0.2}, {-630, 760, 80, 0.15},
+                                   {760, 260, 100, 0.2},   {630, 820, 90, -0.15},
+                                   {-840, 560, 60, 0.1},   {860, 600, 70, -0.1},
+                                   {-1130, 380, 90, 0.12}, {1110, 420, 84, -0.18},
+                                   {-1080, 880, 70, -0.1}, {1160, 900, 64, 0.14}};
     for (const auto& note : notes) {
-        Note(cr, note[0], note[1], note[2], note[3], Colour{1, 1, 1, 0.22});
+        Note(cr, ScreenMiddle + note[0], note[1], note[2], note[3], Colour{1, 1, 1, 0.22});
     }
 }
 

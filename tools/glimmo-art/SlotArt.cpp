@@ -1,5 +1,6 @@
 #include "SlotArt.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,22 @@ namespace GlimmoArt {
 
 namespace {
 
-// The empty slot: a dark figure with a faint rim, so it reads on dark stages too.
-const Colour SlotFill{0.04, 0.03, 0.1, 0.55};
-const Colour SlotRim{1, 1, 1, 0.35};
-constexpr double RimWidth = 5;
+// The empty slot: a dark figure inside a bright rim inside a dark one, so it reads on the
+// darkest and the lightest stages alike.
+const Colour SlotFill{0.05, 0.04, 0.12, 0.6};
+const Colour SlotRim{1, 1, 1, 0.78};
+const Colour SlotHalo{0.02, 0.01, 0.06, 0.4};
+constexpr double RimWidth = 6;
+constexpr double HaloWidth = 14;
+
+// The slot's figure stands as tall and wide as a character's body on the stage, drawn at the
+// pixels a unit of the densest screen (the iPad's 13-unit view on 1640 pixels).
+constexpr double SlotPixelsPerUnit = 126;
+constexpr double FigureHeight = 3.0, FigureWidth = 2.1;
+constexpr int SlotCellWidth = 366, SlotCellHeight = 466;
+// The feet's line inside the cell, y down; the strip below holds the rims under the feet.
+constexpr double SlotGroundY = 452;
+constexpr double SlotCentreX = SlotCellWidth / 2.0;
 
 // The pop: scales over its frames, overshooting a little before it settles.
 constexpr double PopScales[] = {0.25, 0.62, 1.0, 1.13, 0.95};
@@ -31,30 +44,44 @@ BodyGeometry SlotBody() {
     return BodyGeometry(BodyShape::Ball);
 }
 
-void PaintSlot(cairo_t* cr, double scale, double lift) {
-    PaintSilhouette(cr, SlotBody(), SlotFill, SlotRim, RimWidth, CharacterCellWidth / 2.0,
-                    CharacterGroundY - lift, scale);
+// Enters the figure's space: feet at the cell's ground line, as tall as a body on the stage and
+// no wider, whatever the round body's own proportions.
+double EnterFigure(cairo_t* cr, const BodyGeometry& body) {
+    double scale = FigureHeight * SlotPixelsPerUnit / body.Top();
+    double squeeze = std::min(1.0, FigureWidth * SlotPixelsPerUnit / (body.Width() * scale));
+    cairo_translate(cr, SlotCentreX, 0);
+    cairo_scale(cr, squeeze, 1);
+    return scale;
+}
+
+void PaintSlot(cairo_t* cr, double grow, double lift) {
+    BodyGeometry body = SlotBody();
+    SavedState saved(cr);
+    double scale = EnterFigure(cr, body) * grow;
+    PaintSilhouette(cr, body, Colour{0, 0, 0, 0}, SlotHalo, HaloWidth, 0, SlotGroundY - lift,
+                    scale);
+    PaintSilhouette(cr, body, SlotFill, SlotRim, RimWidth, 0, SlotGroundY - lift, scale);
 }
 
 void PaintSelected(cairo_t* cr) {
     BodyGeometry body = SlotBody();
-    double x = CharacterCellWidth / 2.0;
+    SavedState saved(cr);
+    double scale = EnterFigure(cr, body);
     // A warm glow in rings fading outwards, then the figure with a bright rim.
-    constexpr double Glow[][2] = {{30, 0.1}, {22, 0.14}, {15, 0.2}};
+    constexpr double Glow[][2] = {{26, 0.12}, {19, 0.16}, {13, 0.22}};
     for (const auto& ring : Glow) {
-        PaintSilhouette(cr, body, Colour{0, 0, 0, 0}, Colour{1, 0.92, 0.6, ring[1]}, ring[0], x,
-                        CharacterGroundY, 1);
+        PaintSilhouette(cr, body, Colour{0, 0, 0, 0}, Colour{1, 0.92, 0.6, ring[1]}, ring[0], 0,
+                        SlotGroundY, scale);
     }
-    PaintSilhouette(cr, body, Colour{0.1, 0.08, 0.22, 0.62}, Colour{1, 0.97, 0.85, 0.95}, 8, x,
-                    CharacterGroundY, 1);
+    PaintSilhouette(cr, body, Colour{0.1, 0.08, 0.22, 0.62}, Colour{1, 0.97, 0.85, 0.95}, 8, 0,
+                    SlotGroundY, scale);
 }
 
 // The figure coming up out of the floor: drawn lower, cut off at the stage's edge.
 void PaintRising(cairo_t* cr, double share) {
-    BodyGeometry body = SlotBody();
-    double height = body.Top() + 40;
+    double height = FigureHeight * SlotPixelsPerUnit + 40;
     SavedState saved(cr);
-    cairo_rectangle(cr, 0, 0, CharacterCellWidth, CharacterGroundY + 4);
+    cairo_rectangle(cr, 0, 0, SlotCellWidth, SlotGroundY + 4);
     cairo_clip(cr);
     PaintSlot(cr, 1, (share - 1) * height);
 }
@@ -64,7 +91,8 @@ void PaintRising(cairo_t* cr, double share) {
 void WriteSlotArt(const std::filesystem::path& outDir) {
     SpriteSheet sheet("Slot");
     auto add = [&](const std::string& name, Painter painter) {
-        sheet.Add(name, CharacterCellWidth, CharacterCellHeight, {0.5, 0}, CharacterPixelsPerUnit,
+        sheet.Add(name, SlotCellWidth, SlotCellHeight,
+                  {0.5, (SlotCellHeight - SlotGroundY) / SlotCellHeight}, SlotPixelsPerUnit,
                   std::move(painter));
     };
     add("Silhouette", [](cairo_t* cr) { PaintSlot(cr, 1, 0); });

@@ -1,5 +1,7 @@
 #include "tools/glimmo-stage/GameplayScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,16 @@ namespace GlimmoStage {
 
 namespace {
 
-// The camera shows 10 world units of height; on the 1080-pixel reference screen a unit is 108
-// pixels, which is how the UI (laid out for that screen) finds the slots.
+// The camera shows 10 world units of height, or more where the screen is too narrow to show
+// every slot with a margin beside the outer ones.
 constexpr double CameraSize = 5;
-constexpr double PixelsPerUnit = 108;
+constexpr double ViewMargin = 0.7;
 constexpr double ReferenceWidth = 1920;
 constexpr double ReferenceHeight = 1080;
+// Where the art generator centres the stage's backdrop (BackdropCentreY in
+// tools/glimmo-art/Backdrops.h): it reaches from just under the feet line to above the tallest
+// view, and past the sides of the widest.
+constexpr double BackdropCentreY = 1.8;
 
 constexpr const char* ClickSound = "Click";
 
@@ -32,22 +38,32 @@ constexpr double PanelButtonSize = 72;
 constexpr double PanelButtonStep = 84;
 constexpr double PanelIconSize = 44;
 
-SceneObject CameraObject(const ChapterRecipe& chapter) {
+// Wide enough for the outer slots' bodies and a margin beside them.
+double MinimumViewWidth(const StageLayout& layout) {
+    double reach = 0;
+    for (double x : layout.SlotX) {
+        reach = std::max(reach, std::abs(x) + layout.BodyWidth / 2);
+    }
+    return 2 * (reach + ViewMargin);
+}
+
+SceneObject CameraObject(const ChapterRecipe& chapter, const StageLayout& layout) {
     SceneObject camera("Main Camera");
     camera.Tag("MainCamera").Position(0, 0, -10);
     camera.Add(Component("Engine.Camera", {{"orthographicSize", CameraSize},
+                                           {"minimumWidth", MinimumViewWidth(layout)},
                                            {"backgroundColor", chapter.Palette.Background.Hex()}}));
     return camera;
 }
 
 SceneObject BackdropObject(const ChapterRecipe& chapter, const StageLayout& layout) {
     SceneObject backdrop("Background");
-    backdrop.Position(0, 0, 0);
+    backdrop.Position(0, BackdropCentreY, 0);
     backdrop.Add(Component("Engine.SpriteRenderer", {{"sprite", "Background_" + chapter.Mode},
                                                      {"sortingOrder", BackdropOrder}}));
     // The floor strip's top edge is its pivot: the line the slots stand on.
     SceneObject floor = backdrop.NewChild("Floor");
-    floor.Position(0, layout.FeetY, 0);
+    floor.Position(0, layout.FeetY - BackdropCentreY, 0);
     floor.Add(Component("Engine.SpriteRenderer",
                         {{"sprite", "Floor_" + chapter.Mode}, {"sortingOrder", FloorOrder}}));
     backdrop.Adopt(floor);
@@ -193,11 +209,17 @@ SceneObject PanelsObject(const SceneObject& canvas, const ChapterRecipe& chapter
     panels.Add(StretchRect());
     const Colour background = AccentColours(chapter.Palette).front();
     for (size_t k = 0; k < layout.SlotX.size(); ++k) {
-        // Over its slot, from the screen's centre, as the camera maps the reference screen.
+        // Its bottom edge stays above its slot's head wherever the camera shows the slot.
         SceneObject panel = panels.NewChild(Index("Panel", k));
         panel.Active(false);
-        panel.Add(Rect(Centre, layout.SlotX[k] * PixelsPerUnit, layout.PanelY - ReferenceHeight / 2,
-                       PanelWidth, PanelHeight));
+        panel.Add(Component("Engine.RectTransform", {{"anchorMin", {0.5, 0.5}},
+                                                     {"anchorMax", {0.5, 0.5}},
+                                                     {"pivot", {0.5, 0}},
+                                                     {"sizeDelta", {PanelWidth, PanelHeight}},
+                                                     {"anchoredPosition", {0, 0}}}));
+        panel.Add(
+            Component("Engine.WorldAnchor", {{"target", "Stage/" + Index("Slot", k)},
+                                             {"worldOffset", {0, layout.PanelAboveFeet, 0}}}));
         panel.Add(Image("Panel", background));
         panel.Adopt(RoundButton(panel, "MuteCurrent", Centre, -PanelButtonStep, 0, PanelButtonSize,
                                 PanelIconSize, "icon-mute"));
@@ -270,7 +292,8 @@ SceneObject CanvasObject(const ChapterRecipe& chapter, const StageLayout& layout
                                                {"backgrounds", backgrounds},
                                                {"darkModeOnButton", panel + "/DarkModeOn"},
                                                {"darkModeOffButton", panel + "/DarkModeOff"},
-                                               {"accents", settings.Accents}}));
+                                               {"accents", settings.Accents},
+                                               {"lightModeObjects", Json::array({"LightWash"})}}));
     canvas.Add(Component("Engine.AudioSource", {{"playOnAwake", false}}));
     // On an iPad the tray shrinks and the camera widens so that every slot fits.
     canvas.Add(Component("GlimmoEncore.AdjustRectTransformForiOS",
@@ -288,8 +311,9 @@ SceneObject CanvasObject(const ChapterRecipe& chapter, const StageLayout& layout
 
 Json GameplayScene(const ChapterRecipe& chapter, const StageLayout& layout) {
     Json objects = Json::array(
-        {CameraObject(chapter).ToJson(), BackdropObject(chapter, layout).ToJson(),
-         StageObject(chapter, layout).ToJson(), CanvasObject(chapter, layout).ToJson()});
+        {CameraObject(chapter, layout).ToJson(), BackdropObject(chapter, layout).ToJson(),
+         LightWashObject(chapter).ToJson(), StageObject(chapter, layout).ToJson(),
+         CanvasObject(chapter, layout).ToJson()});
     return {{"objects", std::move(objects)}};
 }
 

@@ -36,6 +36,12 @@ StageLayout ReadStageLayout(const std::filesystem::path& file) {
     }
     layout.BodyWidth = Positive(body.Element(0));
     layout.BodyHeight = Positive(body.Element(1));
+    // Two bodies that overlap would share drops and taps.
+    for (size_t i = 1; i < layout.SlotX.size(); ++i) {
+        if (layout.SlotX[i] - layout.SlotX[i - 1] < layout.BodyWidth) {
+            x.Element(i).Fail("lies less than a body's width right of the slot before it");
+        }
+    }
     layout.SlotVolume = Positive(slots.Member("volume"));
     if (layout.SlotVolume > 1) {
         slots.Member("volume").Fail("must lie in (0, 1]");
@@ -50,7 +56,7 @@ StageLayout ReadStageLayout(const std::filesystem::path& file) {
         tray.Member("iconSize").Fail("is taller than the tray");
     }
 
-    layout.PanelY = recipe.Member("panels").Member("y").Number();
+    layout.PanelAboveFeet = Positive(recipe.Member("panels").Member("aboveFeet"));
     layout.ForceAdTime = Positive(recipe.Member("countdown").Member("forceAdTime"));
     return layout;
 }

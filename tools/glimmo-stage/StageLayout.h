@@ -6,10 +6,10 @@
 namespace GlimmoStage {
 
 // Where the stage's parts go, from content/recipes/stage/layout.json. World units for the
-// slots (the camera shows 10 units of height), pixels of the 1920 x 1080 reference screen for
-// the UI.
+// slots and their panels (the camera shows at least 10 units of height), pixels of the
+// 1920 x 1080 reference screen for the tray.
 struct StageLayout {
-    // One slot per entry, left to right.
+    // One slot per entry, left to right, each body clear of the next.
     std::vector<double> SlotX;
     // The slots' feet and the floor's top edge.
     double FeetY = 0;
@@ -23,8 +23,9 @@ struct StageLayout {
     double TrayHeight = 0;
     double IconSize = 0;
     double IconSpacing = 0;
-    // Centre height of the slots' settings panels.
-    double PanelY = 0;
+    // How far above its slot's feet a slot's settings panel stands (its bottom edge), clear of
+    // the character's head.
+    double PanelAboveFeet = 0;
     // Seconds without an advertisement before the countdown forces an interstitial.
     double ForceAdTime = 0;
 };

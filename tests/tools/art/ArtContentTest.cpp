@@ -156,8 +156,9 @@ TEST_F(ArtContentTest, EveryChapterHasItsBackdropFloorAndCard) {
         std::string Prefix;
         float Width, Height, PixelsPerUnit, PivotY;
     };
-    const Expected pictures[] = {{"Background_", 1920, 1080, 108, 0.5f},
-                                 {"Floor_", 1920, 240, 108, 1.0f},
+    // Wide and tall enough for every screen shape's view (21:9 and the iPad's 13 units).
+    const Expected pictures[] = {{"Background_", 2560, 1040, 108, 0.5f},
+                                 {"Floor_", 2560, 456, 108, 1.0f},
                                  {"Card_", 320, 440, 100, 0.5f}};
     for (const Chapter& chapter : Chapters()) {
         for (const Expected& picture : pictures) {
@@ -214,8 +215,9 @@ TEST_F(ArtContentTest, TheSharedSpritesAllLoad) {
         // The previewed slot swaps in for the empty one, so they must line up.
         EXPECT_EQ(silhouette->Rect().Width, selected->Rect().Width);
         EXPECT_EQ(silhouette->Rect().Height, selected->Rect().Height);
-        EXPECT_EQ(silhouette->Pivot().Y, 0.0f);
-        EXPECT_EQ(selected->Pivot().Y, 0.0f);
+        // Feet on the pivot, as a character's.
+        EXPECT_GT(silhouette->Pivot().Y, 0.0f);
+        EXPECT_EQ(silhouette->Pivot().Y, selected->Pivot().Y);
     }
 }
 
