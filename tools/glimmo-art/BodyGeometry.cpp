@@ -35,7 +35,7 @@ void SmoothThrough(cairo_t* cr, const std::vector<Point>& points) {
 
 }  // namespace
 
-BodyGeometry::BodyGeometry(BodyShape shape) : _shape(shape) {
+BodyGeometry::BodyGeometry(BodyShape shape, double widthScale, double heightScale) : _shape(shape) {
     switch (shape) {
         case BodyShape::Drum:
             _width = 290, _height = 318, _eyeLevel = 0.64;
@@ -54,9 +54,38 @@ BodyGeometry::BodyGeometry(BodyShape shape) : _shape(shape) {
             break;
         case BodyShape::Ghost:
             _width = 282, _height = 330, _eyeLevel = 0.64;
-            _bottom = Hover();
+            break;
+        case BodyShape::Loaf:
+            _width = 330, _height = 290, _eyeLevel = 0.62;
+            break;
+        case BodyShape::Mug:
+            _width = 300, _height = 300, _eyeLevel = 0.6;
+            break;
+        case BodyShape::Box:
+            _width = 300, _height = 330, _eyeLevel = 0.64;
+            break;
+        case BodyShape::Gem:
+            _width = 320, _height = 350, _eyeLevel = 0.6;
+            break;
+        case BodyShape::Drop:
+            _width = 300, _height = 360, _eyeLevel = 0.5;
+            break;
+        case BodyShape::Can:
+            _width = 268, _height = 350, _eyeLevel = 0.68;
+            break;
+        case BodyShape::Bulb:
+            _width = 320, _height = 360, _eyeLevel = 0.66;
+            break;
+        case BodyShape::Cloud:
+            _width = 340, _height = 290, _eyeLevel = 0.58;
+            break;
+        case BodyShape::Bell:
+            _width = 320, _height = 330, _eyeLevel = 0.56;
             break;
     }
+    _width *= widthScale;
+    _height *= heightScale;
+    _bottom = Hover() > 0 ? Hover() : 22;
 }
 
 double BodyGeometry::Profile(double t) const {
@@ -77,6 +106,42 @@ double BodyGeometry::Profile(double t) const {
         case BodyShape::Ghost:
             // Straight sides below a dome; the hem is drawn as scallops.
             return t < 0.45 ? 1.0 : Superellipse(0.5 + (t - 0.45) / 0.55 * 0.5, 2.2);
+        case BodyShape::Loaf:
+            // A risen top over a narrower base, like bread out of its tin.
+            return Superellipse(t, 3.4) * (0.8 + 0.2 * std::sin(Pi / 2 * std::min(1.0, t / 0.7)));
+        case BodyShape::Mug:
+            // Straight sides narrowing to the top, a flat rim.
+            return Superellipse(t, 6) * (1.0 - 0.14 * t);
+        case BodyShape::Box:
+            return Superellipse(t, 8);
+        case BodyShape::Gem: {
+            // Facets meeting at the widest point, their corners rounded.
+            double u = t < 0.55 ? (0.55 - t) / 0.55 : (t - 0.55) / 0.45;
+            return std::pow(std::max(0.0, 1 - std::pow(u, 1.25)), 0.62);
+        }
+        case BodyShape::Drop:
+            // Round below, drawn up to a soft point.
+            return Superellipse(t, 2.2) * (1.0 - 0.6 * std::pow(t, 2.2));
+        case BodyShape::Can:
+            // Straight sides with rims at the top and the bottom.
+            return Superellipse(t, 10) * (1.0 - 0.07 * std::pow(std::sin(Pi * t), 6));
+        case BodyShape::Bulb: {
+            // A round glass head on a narrow screw base.
+            double head = Superellipse(std::clamp((t - 0.2) / 0.8, 0.0, 1.0), 2.0);
+            double base = t < 0.45 ? 0.58 * Superellipse(t / 0.9, 4) : 0;
+            return std::max(head, base);
+        }
+        case BodyShape::Cloud:
+            // Puffs along the sides of a flattened ball.
+            return Superellipse(t, 2.4) * (0.93 + 0.07 * std::cos(Pi * 5 * t));
+        case BodyShape::Bell: {
+            // A round dome over a rim that flares out at the bottom.
+            constexpr double Waist = 0.38, Dome = 0.72;
+            double width = t < Waist
+                               ? Dome + (1 - Dome) * std::pow((Waist - t) / Waist, 2)
+                               : Dome * Superellipse(0.5 + 0.5 * (t - Waist) / (1 - Waist), 2.2);
+            return width * std::sqrt(std::min(1.0, t / 0.05 + 0.25));
+        }
     }
     return 0;
 }

@@ -2,15 +2,16 @@
 
 #include <cairo.h>
 
-#include "LookRecipe.h"
+#include "Vocabulary.h"
 
 namespace GlimmoArt {
 
-// The outline of a role family's body and where its face and costume sit, in character space:
+// The outline of a character's body and where its face and costume sit, in character space:
 // pixels, origin on the ground under the feet, y up.
 class BodyGeometry {
 public:
-    explicit BodyGeometry(BodyShape shape);
+    // The shape at its own size, its width and height times the scales.
+    explicit BodyGeometry(BodyShape shape, double widthScale = 1, double heightScale = 1);
 
     BodyShape Shape() const { return _shape; }
     double Width() const { return _width; }

@@ -43,6 +43,39 @@ ChapterPalette ReadPalette(const JsonRecipe& recipe, const Json& root) {
     return result;
 }
 
+// A body grown or shrunk further than this no longer fits its sprite cell or its costume.
+constexpr double LeastBodyScale = 0.7, MostBodyScale = 1.3;
+
+double ReadBodyScale(const JsonRecipe& recipe, const Json& look, const std::string& path,
+                     const char* key) {
+    if (!look.contains(key)) {
+        return 1;
+    }
+    double scale = recipe.Number(look, path, key);
+    if (!(scale >= LeastBodyScale && scale <= MostBodyScale)) {
+        recipe.Fail(JsonRecipe::Join(path, key), "must be a number from 0.7 to 1.3");
+    }
+    return scale;
+}
+
+CharacterLookRecipe ReadLook(const JsonRecipe& recipe, const Json& character,
+                             const std::string& path) {
+    const Json& node = recipe.Object(character, path, "look");
+    std::string where = path + ".look";
+    CharacterLookRecipe look;
+    std::string body = recipe.Text(node, where, "body");
+    std::optional<BodyShape> shape = BodyShapeFromName(body);
+    if (!shape) {
+        recipe.Fail(where + ".body",
+                    "unknown body shape \"" + body + "\" (known: " + Listed(BodyShapeNames) + ")");
+    }
+    look.Body = *shape;
+    look.Width = ReadBodyScale(recipe, node, where, "width");
+    look.Height = ReadBodyScale(recipe, node, where, "height");
+    look.BodyColour = recipe.Hex(recipe.Member(node, where, "colour"), where + ".colour");
+    return look;
+}
+
 CharacterRecipe ReadCharacter(const JsonRecipe& recipe, const Json& node, const std::string& path) {
     if (!node.is_object()) {
         recipe.Fail(path, "a character must be an object");
@@ -69,6 +102,7 @@ CharacterRecipe ReadCharacter(const JsonRecipe& recipe, const Json& node, const 
                     "unknown costume \"" + costume + "\" (known: " + Listed(CostumeNames) + ")");
     }
     character.Piece = *piece;
+    character.Look = ReadLook(recipe, node, path);
     character.Sound2 = recipe.Flag(node, path, "sound2");
     return character;
 }
@@ -100,11 +134,18 @@ ChapterRecipe ReadChapterRecipe(const std::filesystem::path& file) {
         recipe.Fail("characters", "needs at least one character");
     }
     std::set<std::string> ids;
+    std::set<Costume> costumes;
     for (size_t i = 0; i < characters.size(); ++i) {
         std::string path = "characters[" + std::to_string(i) + "]";
         CharacterRecipe character = ReadCharacter(recipe, characters[i], path);
         if (!ids.insert(character.Id).second) {
             recipe.Fail(path + ".id", "\"" + character.Id + "\" is used by an earlier character");
+        }
+        // Two characters of a chapter in one costume look alike in the tray.
+        if (!costumes.insert(character.Piece).second) {
+            recipe.Fail(path + ".costume",
+                        "\"" + std::string(CostumeNames[static_cast<size_t>(character.Piece)]) +
+                            "\" is worn by an earlier character");
         }
         chapter.Characters.push_back(std::move(character));
     }

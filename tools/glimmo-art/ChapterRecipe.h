@@ -10,12 +10,21 @@
 
 namespace GlimmoArt {
 
+// How one character looks: its body's outline, grown or shrunk from the shape's own size, and
+// its colour. Chosen per character so that each chapter's line-up is its own.
+struct CharacterLookRecipe {
+    BodyShape Body = BodyShape::Ball;
+    double Width = 1, Height = 1;  // times the shape's own width and height
+    Colour BodyColour;
+};
+
 struct CharacterRecipe {
     std::string Id;  // names its sprites, controller and sounds
     std::string Name;
     Role Family = Role::Beats;
     std::string Part;
     Costume Piece = Costume::Headphones;
+    CharacterLookRecipe Look;
     bool Sound2 = false;
 };
 

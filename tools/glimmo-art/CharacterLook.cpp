@@ -11,29 +11,18 @@ double Distance(const Colour& a, const Colour& b) {
     return std::sqrt(dr * dr * 0.3 + dg * dg * 0.59 + db * db * 0.11);
 }
 
-// The index-th character's rank among the characters of its role.
-size_t RankInRole(const ChapterRecipe& chapter, size_t index) {
-    size_t rank = 0;
-    for (size_t i = 0; i < index; ++i) {
-        rank += chapter.Characters[i].Family == chapter.Characters[index].Family ? 1 : 0;
-    }
-    return rank;
-}
-
 }  // namespace
 
 CharacterLook CharacterLook::Of(const ChapterRecipe& chapter, size_t index,
                                 const LookRecipe& looks) {
     const CharacterRecipe& character = chapter.Characters[index];
-    const RoleLook& role = looks.Of(character.Family);
+    const CharacterLookRecipe& recipe = character.Look;
     CharacterLook look;
     look.Family = character.Family;
-    look.Body = BodyGeometry(role.Shape);
+    look.Body = BodyGeometry(recipe.Body, recipe.Width, recipe.Height);
     look.Piece = character.Piece;
-    look.Dance = &role;
-    size_t rank = RankInRole(chapter, index);
-    Colour base = role.Colours[rank % role.Colours.size()];
-    look.BodyColour = base.Mix(chapter.Palette.Accent(rank), looks.ChapterBlend);
+    look.Dance = &looks.Of(character.Family);
+    look.BodyColour = recipe.BodyColour.WithAlpha(1);
     look.Outline = look.BodyColour.Mix(Colour{0.12, 0.06, 0.2, 1}, 0.62);
     look.Belly = look.BodyColour.Mix(chapter.Palette.Light, 0.45);
     look.Cheek = Colour{1.0, 0.45, 0.55, 0.5};

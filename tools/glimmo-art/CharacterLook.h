@@ -21,9 +21,9 @@ struct CharacterLook {
     Colour Ink{0.13, 0.1, 0.2, 1};  // pupils and the mouth's line
     const RoleLook* Dance = nullptr;
 
-    // The look of the index-th character of chapter: the role's colours taken in turn by the
-    // characters of that role, leaned towards the chapter's accents; the costume in the accent
-    // that stands out most against the body.
+    // The look of the index-th character of chapter: the body and colour its recipe gives it,
+    // the role's dance and detail, and the costume in the accent that stands out most against
+    // the body.
     static CharacterLook Of(const ChapterRecipe& chapter, size_t index, const LookRecipe& looks);
 };
 

@@ -46,14 +46,6 @@ RoleLook ReadRole(const JsonRecipe& recipe, const Json& roles, Role role) {
     std::string path = "roles." + name;
     RoleLook look;
     look.Shape = Named<BodyShape>(recipe, node, path, "shape", BodyShapeNames, "body shape");
-    const Json& colours = recipe.Array(node, path, "colours");
-    if (colours.empty()) {
-        recipe.Fail(path + ".colours", "needs at least one colour");
-    }
-    for (size_t i = 0; i < colours.size(); ++i) {
-        look.Colours.push_back(
-            recipe.Hex(colours[i], path + ".colours[" + std::to_string(i) + "]"));
-    }
     look.Mouth = Steps(recipe, node, path, "mouth");
     look.Squint = Steps(recipe, node, path, "squint");
     return look;
@@ -88,10 +80,6 @@ LookRecipe ReadLookRecipe(const std::filesystem::path& contentDir) {
     const Json& roles = recipe.Object(root, "", "roles");
     for (size_t i = 0; i < RoleNames.size(); ++i) {
         looks.Roles[i] = ReadRole(recipe, roles, static_cast<Role>(i));
-    }
-    looks.ChapterBlend = recipe.Number(root, "", "chapterBlend");
-    if (!(looks.ChapterBlend >= 0 && looks.ChapterBlend <= 1)) {
-        recipe.Fail("chapterBlend", "must be a number from 0 to 1");
     }
     looks.DefaultChapter =
         ReadChapter(recipe, recipe.Object(root, "", "defaultChapter"), "defaultChapter");

@@ -12,12 +12,9 @@
 
 namespace GlimmoArt {
 
-enum class BodyShape { Drum, Pear, Capsule, Egg, Ball, Ghost };
 enum class BackdropTheme { Lofi, Neon, Tropical, Machine, Night };
 enum class FloorPattern { Planks, Grid, Sand, Plates, Clouds };
 
-inline constexpr std::array<std::string_view, 6> BodyShapeNames = {"drum", "pear", "capsule",
-                                                                   "egg",  "ball", "ghost"};
 inline constexpr std::array<std::string_view, 5> BackdropNames = {"lofi", "neon", "tropical",
                                                                   "machine", "night"};
 inline constexpr std::array<std::string_view, 5> FloorNames = {"planks", "grid", "sand", "plates",
@@ -26,10 +23,10 @@ inline constexpr std::array<std::string_view, 5> FloorNames = {"planks", "grid",
 // Steps of the dance loop: one value per quarter beat over two beats.
 inline constexpr size_t DanceSteps = 8;
 
-// How one role family looks and moves.
+// How one role family moves, and the shape that stands for it where no chapter is shown (the
+// splash screen's outlines); a character's own body and colour come from its chapter recipe.
 struct RoleLook {
     BodyShape Shape = BodyShape::Ball;
-    std::vector<Colour> Colours;  // at least one; characters of the role take them in turn
     // How far the mouth opens (0 … 1) and how much the eyes squint with joy (0 … 1), per step.
     std::array<double, DanceSteps> Mouth{};
     std::array<double, DanceSteps> Squint{};
@@ -40,13 +37,11 @@ struct ChapterLook {
     FloorPattern Floor = FloorPattern::Plates;
 };
 
-// content/recipes/art/looks.json: the body shape, colours and dance of each role family, and
-// each chapter's backdrop and floor.
+// content/recipes/art/looks.json: the dance and stand-in shape of each role family, and each
+// chapter's backdrop and floor.
 struct LookRecipe {
     std::filesystem::path File;
     std::array<RoleLook, 6> Roles;
-    // How much a character's colour leans towards its chapter's accents, 0 … 1.
-    double ChapterBlend = 0;
     std::map<std::string, ChapterLook, std::less<>> Chapters;
     ChapterLook DefaultChapter;
 

@@ -24,6 +24,10 @@ std::optional<Costume> CostumeFromName(std::string_view name) {
     return Find<Costume>(CostumeNames, name);
 }
 
+std::optional<BodyShape> BodyShapeFromName(std::string_view name) {
+    return Find<BodyShape>(BodyShapeNames, name);
+}
+
 std::string_view NameOf(Role role) {
     return RoleNames[static_cast<size_t>(role)];
 }

@@ -7,7 +7,7 @@
 
 namespace GlimmoArt {
 
-// The role families of the characters; each has its own body shape and colours.
+// The role families of the characters; each moves in its own way and wears its own detail.
 enum class Role { Beats, Bass, Harmony, Melody, Voices, Effects };
 
 // The costume piece a character wears.
@@ -23,17 +23,53 @@ enum class Costume {
     Mask,
     Antenna,
     Crown,
-    Horns
+    Horns,
+    Shades,
+    Beret,
+    Scarf,
+    Visor,
+    Mohawk,
+    Bandana,
+    Sunhat,
+    Goggles,
+    Helmet,
+    Nightcap,
+    Halo,
+    Earmuffs
+};
+
+// The outline of a body. Each chapter draws its characters from shapes of its own.
+enum class BodyShape {
+    Drum,
+    Pear,
+    Capsule,
+    Egg,
+    Ball,
+    Ghost,
+    Loaf,
+    Mug,
+    Box,
+    Gem,
+    Drop,
+    Can,
+    Bulb,
+    Cloud,
+    Bell
 };
 
 inline constexpr std::array<std::string_view, 6> RoleNames = {"beats",  "bass",   "harmony",
                                                               "melody", "voices", "effects"};
-inline constexpr std::array<std::string_view, 12> CostumeNames = {
-    "headphones", "cap",    "glasses", "beanie",  "hair",  "hat",
-    "bow",        "flower", "mask",    "antenna", "crown", "horns"};
+inline constexpr std::array<std::string_view, 24> CostumeNames = {
+    "headphones", "cap",     "glasses", "beanie",  "hair",   "hat",      "bow",   "flower",
+    "mask",       "antenna", "crown",   "horns",   "shades", "beret",    "scarf", "visor",
+    "mohawk",     "bandana", "sunhat",  "goggles", "helmet", "nightcap", "halo",  "earmuffs"};
+inline constexpr std::array<std::string_view, 15> BodyShapeNames = {
+    "drum", "pear", "capsule", "egg", "ball", "ghost", "loaf", "mug",
+    "box",  "gem",  "drop",    "can", "bulb", "cloud", "bell"};
 
 std::optional<Role> RoleFromName(std::string_view name);
 std::optional<Costume> CostumeFromName(std::string_view name);
+std::optional<BodyShape> BodyShapeFromName(std::string_view name);
 std::string_view NameOf(Role role);
 // "a, b, c": for messages that list what is allowed.
 template <size_t N>
