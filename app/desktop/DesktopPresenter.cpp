@@ -81,13 +81,14 @@ bool DesktopPresenter::HasModal() const {
 
 void DesktopPresenter::Paint(Engine::DrawList& list) {
     const double now = _now();
+    OverlayFrame frame{_dpi, &_pictures, {}};
     for (OverlayId id : PaintOrder()) {
         Open* open = Find(id);
         if (!OnScreen(*open, now)) {
             open->Painted = {};
             continue;
         }
-        open->Painted = OverlayPainter::Paint(open->Content, now - open->ShownAt, _dpi, list);
+        open->Painted = OverlayPainter::Paint(open->Content, now - open->ShownAt, frame, list);
     }
 }
 

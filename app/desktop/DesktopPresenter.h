@@ -37,6 +37,8 @@ public:
     // The back key: dismisses the top dialog or message (answer -1). False when there was none
     // to dismiss (full-screen ads and consent forms do not go back).
     bool Back();
+    // The game's UI shapes the overlays are drawn with; until given, plain rounded fills.
+    void SetPictures(OverlayPictures pictures) { _pictures = std::move(pictures); }
     // Draws every overlay on screen over what the list holds.
     void Paint(Engine::DrawList& list);
 
@@ -79,6 +81,7 @@ private:
 
     std::function<double()> _now;
     float _dpi;
+    OverlayPictures _pictures;
     std::vector<Open> _open;
     Engine::OverlayId _nextId = 1;
     // The overlay and button a press landed on, answered if the release lands there too.

@@ -38,7 +38,9 @@ DesktopRunner::~DesktopRunner() {
 }
 
 void DesktopRunner::ConnectDriver() {
-    const int screenHeight = _driver->GetRuntime().GetDevice().ScreenHeight();
+    Engine::Runtime& runtime = _driver->GetRuntime();
+    _presenter.SetPictures(OverlayPictures::Find(runtime.GetResources(), runtime.GetLog()));
+    const int screenHeight = runtime.GetDevice().ScreenHeight();
     _driver->SetPointerFilter([this, screenHeight](const Engine::PointerEvent& event) {
         return _presenter.HandlePointer(event, screenHeight);
     });

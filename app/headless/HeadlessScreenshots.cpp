@@ -61,8 +61,12 @@ bool HeadlessScreenshots::Save(const std::filesystem::path& file) {
     NoteOverlays();
     Engine::DrawList list = Engine::BuildSceneDrawList(runtime.GetWorld(), device);
     const double now = runtime.GetTime().UnscaledTimeSinceStart();
+    if (!_pictures) {
+        _pictures = OverlayPictures::Find(runtime.GetResources(), runtime.GetLog());
+    }
+    OverlayFrame frame{device.Dpi(), &*_pictures, {}};
     for (const Engine::HeadlessPresenter::Shown* shown : InPaintOrder()) {
-        OverlayPainter::Paint(shown->Content, now - _firstSeen[shown->Id], device.Dpi(), list);
+        OverlayPainter::Paint(shown->Content, now - _firstSeen[shown->Id], frame, list);
     }
     if (!_offscreen) {
         _offscreen = Engine::SdlOffscreen::Create(device.ScreenWidth(), device.ScreenHeight(),

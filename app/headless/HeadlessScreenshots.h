@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "app/present/OverlayPictures.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 
 namespace Engine {
@@ -34,6 +36,7 @@ private:
     Engine::HeadlessDriver& _driver;
     // Made on the first screenshot, kept for the rest.
     std::unique_ptr<Engine::SdlOffscreen> _offscreen;
+    std::optional<OverlayPictures> _pictures;
     std::map<Engine::OverlayId, double> _firstSeen;
 };
 

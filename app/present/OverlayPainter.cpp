@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "app/present/AdLook.h"
+#include "app/present/ClearAreas.h"
+#include "app/present/OverlayLook.h"
 #include "app/present/TextEstimate.h"
 
 namespace GlimmoApp {
@@ -16,11 +18,13 @@ using Engine::DrawKind;
 using Engine::DrawList;
 using Engine::DrawRect;
 using Engine::TextAnchor;
+using OverlayLook::BodyFont;
+using OverlayLook::DisplayFont;
 
-constexpr const char* TitleFont = "DejaVuSans-Bold";
-constexpr const char* BodyFont = "DejaVuSans";
 // Points to pixels, as a phone counts them: a point is a pixel at this density.
 constexpr float BaselineDpi = 160;
+// The notification's mark on its toast, as a phone shows the app's icon.
+constexpr const char* ToastMark = "\xe2\x99\xaa";  // a quaver
 
 // The screen the list is drawn on; sizes follow its short side so every profile reads alike.
 struct Screen {
@@ -36,9 +40,32 @@ struct Screen {
           Portrait(list.Height > list.Width) {}
 
     DrawRect Whole() const { return {0, 0, Width, Height}; }
-    // A line thin enough for a border, never under a pixel.
-    float Hairline() const { return std::max(1.0f, std::round(Short / 540)); }
+    // Space kept between an overlay and the screen's edge or a banner.
+    float Margin() const { return std::round(Short * 0.03f); }
+    float CardCorner() const { return std::round(Short * OverlayLook::CardCorner); }
 };
+
+// The rounded shapes the overlays are made of, from the game's pictures where there are some.
+class Shapes {
+public:
+    explicit Shapes(const OverlayPictures* pictures) : _pictures(pictures) {}
+
+    void Card(DrawList& list, DrawRect target, Color tint, float radius) const {
+        AddRoundedShape(list, _pictures ? _pictures->Panel : std::nullopt, target, tint, radius);
+    }
+
+    void Pill(DrawList& list, DrawRect target, Color tint) const {
+        AddRoundedShape(list, _pictures ? _pictures->Button : std::nullopt, target, tint,
+                        target.Height * OverlayLook::ButtonCorner);
+    }
+
+private:
+    const OverlayPictures* _pictures;
+};
+
+TextEstimate::Face FaceOf(std::string_view font) {
+    return font == DisplayFont ? TextEstimate::Face::Display : TextEstimate::Face::Body;
+}
 
 // What a service put in Details, read without trusting its type.
 std::string DetailText(const Engine::Overlay& overlay, const char* key) {
@@ -65,8 +92,14 @@ void AddText(DrawList& list, DrawRect target, std::string text, const char* font
     command.Alignment = alignment;
 }
 
-void AddBorder(DrawList& list, DrawRect target, Color tint, float thickness) {
-    list.Add(DrawKind::Fill, target, tint).Border = thickness;
+// A pill with its label centred in the display face, in whichever ink reads on its colour.
+void AddPillButton(DrawList& list, const Shapes& shapes, DrawRect button, const std::string& label,
+                   Color fill, float labelSize) {
+    shapes.Pill(list, button, fill);
+    const float room = button.Width - button.Height;
+    AddText(list, button, label, DisplayFont,
+            TextEstimate::FitOneLine(label, labelSize, room, TextEstimate::Face::Display),
+            OverlayLook::InkOn(fill), TextAnchor::MiddleCenter);
 }
 
 // A run of text lines stacked down the middle of a box, each as tall as its wrapped lines.
@@ -75,12 +108,16 @@ struct Line {
     const char* Font;
     float Size;
     Color Tint;
+
+    float Height(float width) const {
+        return TextEstimate::Height(Text, Size, width, FaceOf(Font));
+    }
 };
 
 float StackHeight(const std::vector<Line>& lines, float width, float gap) {
     float height = 0;
     for (const Line& line : lines) {
-        height += TextEstimate::Height(line.Text, line.Size, width) + gap;
+        height += line.Height(width) + gap;
     }
     return lines.empty() ? 0 : height - gap;
 }
@@ -88,63 +125,79 @@ float StackHeight(const std::vector<Line>& lines, float width, float gap) {
 void AddStack(DrawList& list, const std::vector<Line>& lines, float x, float y, float width,
               float gap, TextAnchor alignment) {
     for (const Line& line : lines) {
-        const float height = TextEstimate::Height(line.Text, line.Size, width);
+        const float height = line.Height(width);
         AddText(list, {x, y, width, height}, line.Text, line.Font, line.Size, line.Tint, alignment);
         y += height + gap;
     }
 }
 
-// A full-screen test ad: the network's card, what it is, how long it stays, a close button.
+// The clear area a card goes in: the largest part of the screen no banner covers.
+DrawRect LargestClearArea(const Screen& screen, const std::vector<DrawRect>& banners) {
+    DrawRect best = screen.Whole();
+    float bestArea = -1;
+    for (const DrawRect& area : ClearAreas(screen.Whole(), banners)) {
+        if (area.Width * area.Height > bestArea) {
+            best = area;
+            bestArea = area.Width * area.Height;
+        }
+    }
+    return best;
+}
+
+// A full-screen test ad: the network's card on the night sky, what it is, how long it stays,
+// a close button.
 PaintedOverlay PaintFullScreenAd(const Engine::Overlay& overlay, double shownFor,
-                                 const Screen& screen, DrawList& list) {
+                                 const Screen& screen, const Shapes& shapes, DrawList& list) {
     PaintedOverlay painted{screen.Whole(), {}, true};
     const std::string network = DetailText(overlay, "network");
-    list.Add(DrawKind::Fill, screen.Whole(), AdLook::NetworkColor(network));
+    const Color brand = AdLook::NetworkColor(network);
+    const Color ink = OverlayLook::InkOn(brand);
+    list.Add(DrawKind::Fill, screen.Whole(), OverlayLook::Night());
+    const float margin = screen.Margin();
+    const DrawRect card{margin, margin, screen.Width - 2 * margin, screen.Height - 2 * margin};
+    shapes.Card(list, card, brand, screen.CardCorner() * 1.5f);
 
-    const float margin = screen.Short * 0.04f;
-    const float contentWidth = screen.Width - 2 * margin;
-    float closeBottom = margin;
+    const float pad = screen.Short * 0.04f;
+    const float contentWidth = card.Width - 2 * pad;
+    float closeBottom = card.Y;
     if (!overlay.Buttons.empty()) {
         const std::string& label = overlay.Buttons[0];
         const float labelSize = screen.Short * 0.04f;
         const float height = labelSize * 2.2f;
-        const float width =
-            std::min(std::max(height * 2, TextEstimate::Width(label, labelSize) + 2 * labelSize),
-                     screen.Width / 2 - margin);
-        const DrawRect button{screen.Width - margin - width, margin, width, height};
-        list.Add(DrawKind::Fill, button, Color{0, 0, 0, 0.25f});
-        AddBorder(list, button, Color::White(), screen.Hairline() * 2);
-        AddText(list, button, label, TitleFont, TextEstimate::FitOneLine(label, labelSize, width),
-                Color::White(), TextAnchor::MiddleCenter);
+        const float wanted =
+            TextEstimate::Width(label, labelSize, TextEstimate::Face::Display) + height;
+        const float width = std::min(std::max(height * 2.4f, wanted), card.Width / 2 - pad);
+        const DrawRect button{card.X + card.Width - pad - width, card.Y + pad, width, height};
+        AddPillButton(list, shapes, button, label, OverlayLook::Ink(), labelSize);
         painted.Buttons.push_back(button);
         closeBottom = button.Y + button.Height;
     }
 
     const std::string title = overlay.Title.empty() ? network + " test ad" : overlay.Title;
     std::vector<Line> lines{
-        {title, TitleFont, screen.Short * 0.075f, Color::White()},
-        {AdLook::FormatInWords(DetailText(overlay, "format")), BodyFont, screen.Short * 0.05f,
-         Color::White()},
+        {title, DisplayFont, screen.Short * 0.075f, ink},
+        {AdLook::FormatInWords(DetailText(overlay, "format")), BodyFont, screen.Short * 0.05f, ink},
     };
     if (const double duration = DetailNumber(overlay, "duration", -1); duration >= 0) {
-        lines.push_back({AdLook::Countdown(duration, shownFor), BodyFont, screen.Short * 0.04f,
-                         Color{1, 1, 1, 0.85f}});
+        lines.push_back(
+            {AdLook::Countdown(duration, shownFor), BodyFont, screen.Short * 0.04f, ink});
     }
     if (std::string reward = AdLook::RewardLine(DetailText(overlay, "reward")); !reward.empty()) {
-        lines.push_back({reward, TitleFont, screen.Short * 0.04f, Color::White()});
+        lines.push_back({reward, DisplayFont, screen.Short * 0.04f, ink});
     }
     std::erase_if(lines, [](const Line& line) { return line.Text.empty(); });
     const float gap = screen.Short * 0.03f;
     const float height = StackHeight(lines, contentWidth, gap);
     // Centred, but never up under the close button.
-    const float top = std::max(closeBottom + margin, (screen.Height - height) / 2);
-    AddStack(list, lines, margin, top, contentWidth, gap, TextAnchor::UpperCenter);
+    const float top = std::max(closeBottom + pad, (screen.Height - height) / 2);
+    AddStack(list, lines, card.X + pad, top, contentWidth, gap, TextAnchor::UpperCenter);
 
     if (const std::string unit = DetailText(overlay, "unit"); !unit.empty()) {
         const float size = screen.Short * 0.025f;
         const float unitHeight = TextEstimate::Height(unit, size, contentWidth);
-        AddText(list, {margin, screen.Height - margin - unitHeight, contentWidth, unitHeight}, unit,
-                BodyFont, size, Color{1, 1, 1, 0.7f}, TextAnchor::LowerCenter);
+        AddText(list,
+                {card.X + pad, card.Y + card.Height - pad - unitHeight, contentWidth, unitHeight},
+                unit, BodyFont, size, ink, TextAnchor::LowerCenter);
     }
     return painted;
 }
@@ -181,14 +234,15 @@ DrawRect PlaceView(std::string_view position, float width, float height, const S
     return {centreX, top, width, height};
 }
 
-// A banner or MREC view at its size in points and its position, while it is on screen.
-PaintedOverlay PaintBanner(const Engine::Overlay& overlay, float dpi, const Screen& screen,
-                           DrawList& list) {
+// A banner or MREC view at its size in points and its position, while it is on screen: a
+// rounded card in the network's colour.
+PaintedOverlay PaintBanner(const Engine::Overlay& overlay, OverlayFrame& frame,
+                           const Screen& screen, const Shapes& shapes, DrawList& list) {
     if (!DetailFlag(overlay, "onScreen", true)) {
         return {};
     }
     const bool mrec = DetailText(overlay, "format") == "mrec";
-    const float pixelsPerPoint = (dpi > 0 ? dpi : BaselineDpi) / BaselineDpi;
+    const float pixelsPerPoint = (frame.Dpi > 0 ? frame.Dpi : BaselineDpi) / BaselineDpi;
     auto pixels = [&](const char* key, double fallback, float cap) {
         double points = DetailNumber(overlay, key, fallback);
         points = points > 0 ? points : fallback;
@@ -199,56 +253,61 @@ PaintedOverlay PaintBanner(const Engine::Overlay& overlay, float dpi, const Scre
     const DrawRect area = PlaceView(DetailText(overlay, "position"), width, height, screen);
 
     const std::string network = DetailText(overlay, "network");
-    list.Add(DrawKind::Fill, area, AdLook::NetworkColor(network));
-    AddBorder(list, area, Color::White(), screen.Hairline());
+    const Color brand = AdLook::NetworkColor(network);
+    shapes.Card(list, area, brand, std::round(std::min(width, height) * 0.2f));
     const std::string title =
         overlay.Title.empty() ? network + " test " + (mrec ? "mrec" : "banner") : overlay.Title;
-    const float inset = std::min(width, height) * 0.1f;
-    const float size = TextEstimate::FitOneLine(
-        title, std::min(height * 0.4f, screen.Short * 0.035f), width - 2 * inset);
-    AddText(list, area, title, TitleFont, size, Color::White(), TextAnchor::MiddleCenter);
+    const float inset = std::min(width, height) * 0.15f;
+    const float size =
+        TextEstimate::FitOneLine(title, std::min(height * 0.4f, screen.Short * 0.035f),
+                                 width - 2 * inset, TextEstimate::Face::Display);
+    AddText(list, area, title, DisplayFont, size, OverlayLook::InkOn(brand),
+            TextAnchor::MiddleCenter);
+    frame.Banners.push_back(area);
     return {area, {}, false};
 }
 
 // The consent form, a dialog or a message: the game dimmed, a card with the words and a
-// button per answer.
+// button per answer, in the largest part of the screen that no banner covers.
 class CardLayout {
 public:
-    CardLayout(const Engine::Overlay& overlay, const Screen& screen, float scale)
-        : _overlay(overlay), _screen(screen) {
-        _width = screen.Width * (screen.Portrait ? 0.85f : 0.6f);
-        _pad = screen.Short * 0.04f;
-        _gap = _pad * 0.6f;
+    CardLayout(const Engine::Overlay& overlay, const Screen& screen, DrawRect area, float scale)
+        : _overlay(overlay), _screen(screen), _area(area) {
+        const float margin = screen.Margin();
+        _width = std::min(screen.Width * (screen.Portrait ? 0.85f : 0.6f), area.Width - 2 * margin);
+        _pad = screen.Short * 0.045f;
+        _gap = _pad * 0.55f;
         _inner = _width - 2 * _pad;
         _titleSize = screen.Short * 0.05f * scale;
         _bodySize = screen.Short * 0.036f * scale;
         _buttonSize = screen.Short * 0.036f * scale;
         _buttonHeight = _buttonSize * 2.4f;
-        _titleHeight = TextEstimate::Height(overlay.Title, _titleSize, _inner);
+        _titleHeight =
+            TextEstimate::Height(overlay.Title, _titleSize, _inner, TextEstimate::Face::Display);
         _bodyHeight = TextEstimate::Height(overlay.Text, _bodySize, _inner);
         _inRow = ButtonsFitInRow();
         _height = _pad + _titleHeight + (_titleHeight > 0 && _bodyHeight > 0 ? _gap : 0) +
                   _bodyHeight + (ButtonCount() > 0 ? _pad + ButtonsHeight() : 0) + _pad;
     }
 
-    bool FitsOnScreen() const { return _height <= _screen.Height * 0.92f; }
+    bool Fits() const { return _height <= _area.Height - 2 * _screen.Margin(); }
 
-    PaintedOverlay Paint(DrawList& list) const {
+    PaintedOverlay Paint(const Shapes& shapes, DrawList& list) const {
         PaintedOverlay painted{_screen.Whole(), {}, true};
-        list.Add(DrawKind::Fill, _screen.Whole(), Color{0, 0, 0, 0.5f});
-        const DrawRect card{(_screen.Width - _width) / 2, (_screen.Height - _height) / 2, _width,
-                            _height};
-        list.Add(DrawKind::Fill, card, Color::White());
+        list.Add(DrawKind::Fill, _screen.Whole(), OverlayLook::Dim());
+        const DrawRect card{std::round(_area.X + (_area.Width - _width) / 2),
+                            std::round(_area.Y + (_area.Height - _height) / 2), _width, _height};
+        shapes.Card(list, card, OverlayLook::Card(), _screen.CardCorner());
 
         float y = card.Y + _pad;
         if (_titleHeight > 0) {
-            AddText(list, {card.X + _pad, y, _inner, _titleHeight}, _overlay.Title, TitleFont,
-                    _titleSize, AdLook::Rgb(0x202124), TextAnchor::UpperLeft);
+            AddText(list, {card.X + _pad, y, _inner, _titleHeight}, _overlay.Title, DisplayFont,
+                    _titleSize, OverlayLook::Ink(), TextAnchor::UpperLeft);
             y += _titleHeight + _gap;
         }
         if (_bodyHeight > 0) {
             AddText(list, {card.X + _pad, y, _inner, _bodyHeight}, _overlay.Text, BodyFont,
-                    _bodySize, AdLook::Rgb(0x3c4043), TextAnchor::UpperLeft);
+                    _bodySize, OverlayLook::SoftInk(), TextAnchor::UpperLeft);
         }
 
         const float top = card.Y + card.Height - _pad - ButtonsHeight();
@@ -259,7 +318,8 @@ public:
             const DrawRect button =
                 _inRow ? DrawRect{card.X + _pad + offset, top, width, _buttonHeight}
                        : DrawRect{card.X + _pad, top + offset, width, _buttonHeight};
-            PaintButton(list, button, _overlay.Buttons[static_cast<size_t>(i)]);
+            AddPillButton(list, shapes, button, _overlay.Buttons[static_cast<size_t>(i)],
+                          ButtonColour(i), _buttonSize);
             painted.Buttons.push_back(button);
         }
         return painted;
@@ -267,6 +327,13 @@ public:
 
 private:
     int ButtonCount() const { return static_cast<int>(_overlay.Buttons.size()); }
+
+    // The first answer stands out as the start screen's play button does; a consent form
+    // offers its choices alike, so none is pushed.
+    Color ButtonColour(int index) const {
+        const bool alike = _overlay.Kind == Engine::OverlayKind::ConsentForm;
+        return index == 0 && !alike ? OverlayLook::Primary() : OverlayLook::Secondary();
+    }
 
     float RowButtonWidth() const {
         const int count = std::max(1, ButtonCount());
@@ -279,7 +346,9 @@ private:
         const float width = RowButtonWidth();
         return std::all_of(
             _overlay.Buttons.begin(), _overlay.Buttons.end(), [&](const std::string& label) {
-                return TextEstimate::Width(label, _buttonSize) + _buttonSize <= width;
+                return TextEstimate::Width(label, _buttonSize, TextEstimate::Face::Display) +
+                           _buttonHeight <=
+                       width;
             });
     }
 
@@ -291,76 +360,107 @@ private:
         return _inRow ? _buttonHeight : count * _buttonHeight + (count - 1) * _gap;
     }
 
-    void PaintButton(DrawList& list, DrawRect button, const std::string& label) const {
-        const Color accent = AdLook::Rgb(0x1a73e8);
-        list.Add(DrawKind::Fill, button, AdLook::Rgb(0xe8f0fe));
-        AddBorder(list, button, accent, _screen.Hairline());
-        AddText(list, button, label, TitleFont,
-                TextEstimate::FitOneLine(label, _buttonSize, button.Width - _buttonSize / 2),
-                accent, TextAnchor::MiddleCenter);
-    }
-
     const Engine::Overlay& _overlay;
     const Screen& _screen;
+    DrawRect _area;
     float _width = 0, _height = 0, _pad = 0, _gap = 0, _inner = 0;
     float _titleSize = 0, _bodySize = 0, _buttonSize = 0, _buttonHeight = 0;
     float _titleHeight = 0, _bodyHeight = 0;
     bool _inRow = true;
 };
 
-PaintedOverlay PaintCard(const Engine::Overlay& overlay, const Screen& screen, DrawList& list) {
+PaintedOverlay PaintCard(const Engine::Overlay& overlay, const OverlayFrame& frame,
+                         const Screen& screen, const Shapes& shapes, DrawList& list) {
+    const DrawRect area = LargestClearArea(screen, frame.Banners);
     // A long text on a short screen gets smaller type rather than a card off the screen.
     float scale = 1;
-    while (scale > 0.4f && !CardLayout(overlay, screen, scale).FitsOnScreen()) {
+    while (scale > 0.4f && !CardLayout(overlay, screen, area, scale).Fits()) {
         scale *= 0.85f;
     }
-    return CardLayout(overlay, screen, scale).Paint(list);
+    return CardLayout(overlay, screen, area, scale).Paint(shapes, list);
 }
 
-// A delivered notification: a dark strip at the top; a tap on it opens it.
-PaintedOverlay PaintToast(const Engine::Overlay& overlay, const Screen& screen, DrawList& list) {
-    const float width =
+// Where a toast goes: as high as it can, in a clear area wide and tall enough for it; the
+// largest clear area when none is.
+DrawRect ToastArea(const Screen& screen, const std::vector<DrawRect>& banners, float width,
+                   float height) {
+    const float room = screen.Margin() * 2;
+    const DrawRect* best = nullptr;
+    const std::vector<DrawRect> areas = ClearAreas(screen.Whole(), banners);
+    for (const DrawRect& area : areas) {
+        if (area.Width >= std::min(width, screen.Width) && area.Height >= height + room &&
+            (!best || area.Y < best->Y || (area.Y == best->Y && area.Width > best->Width))) {
+            best = &area;
+        }
+    }
+    return best ? *best : LargestClearArea(screen, banners);
+}
+
+// A delivered notification: a card at the top with the game's mark; a tap on it opens it.
+PaintedOverlay PaintToast(const Engine::Overlay& overlay, const OverlayFrame& frame,
+                          const Screen& screen, const Shapes& shapes, DrawList& list) {
+    const float wanted =
         screen.Portrait ? screen.Width * 0.92f : std::min(screen.Width * 0.6f, screen.Short * 1.1f);
     const float pad = screen.Short * 0.025f;
-    const float inner = width - 2 * pad;
-    const std::vector<Line> lines{
-        {overlay.Title, TitleFont, screen.Short * 0.034f, Color::White()},
-        {overlay.Text, BodyFont, screen.Short * 0.03f, AdLook::Rgb(0xe8eaed)},
+    const float mark = screen.Short * 0.075f;
+    auto linesFor = [&](float width) {
+        const float inner = width - 3 * pad - mark;
+        const std::vector<Line> lines{
+            {overlay.Title, DisplayFont, screen.Short * 0.034f, OverlayLook::Ink()},
+            {overlay.Text, BodyFont, screen.Short * 0.03f, OverlayLook::SoftInk()},
+        };
+        return std::pair{lines, inner};
     };
     const float gap = pad * 0.4f;
-    const float height = StackHeight(lines, inner, gap) + 2 * pad;
-    const DrawRect strip{(screen.Width - width) / 2, screen.Short * 0.03f, width, height};
+    auto heightFor = [&](float width) {
+        const auto [lines, inner] = linesFor(width);
+        return std::max(StackHeight(lines, inner, gap), mark) + 2 * pad;
+    };
 
-    // Two overlapping rectangles cut the corners, which reads as rounded at this size.
-    const float corner = pad * 0.5f;
-    const Color dark = AdLook::Rgb(0x303134);
-    list.Add(DrawKind::Fill, {strip.X + corner, strip.Y, width - 2 * corner, height}, dark);
-    list.Add(DrawKind::Fill, {strip.X, strip.Y + corner, width, height - 2 * corner}, dark);
-    AddStack(list, lines, strip.X + pad, strip.Y + pad, inner, gap, TextAnchor::UpperLeft);
-    return {strip, {strip}, false};
+    const DrawRect area = ToastArea(screen, frame.Banners, wanted, heightFor(wanted));
+    const float width = std::min(wanted, area.Width - 2 * screen.Margin());
+    const auto [lines, inner] = linesFor(width);
+    const float height = heightFor(width);
+    const DrawRect toast{std::round(area.X + (area.Width - width) / 2),
+                         std::round(area.Y + screen.Margin()), width, height};
+    shapes.Card(list, toast, OverlayLook::Card(), screen.CardCorner());
+
+    const DrawRect tile{toast.X + pad, toast.Y + pad, mark, mark};
+    AddRoundedShape(list, std::nullopt, tile, OverlayLook::Primary(), std::round(mark * 0.25f));
+    AddText(list, tile, ToastMark, BodyFont, mark * 0.6f,
+            OverlayLook::InkOn(OverlayLook::Primary()), TextAnchor::MiddleCenter);
+    AddStack(list, lines, tile.X + mark + pad, toast.Y + pad, inner, gap, TextAnchor::UpperLeft);
+    return {toast, {toast}, false};
 }
 
 }  // namespace
 
-PaintedOverlay OverlayPainter::Paint(const Engine::Overlay& overlay, double shownFor, float dpi,
-                                     Engine::DrawList& list) {
+PaintedOverlay OverlayPainter::Paint(const Engine::Overlay& overlay, double shownFor,
+                                     OverlayFrame& frame, Engine::DrawList& list) {
     if (list.Width <= 0 || list.Height <= 0) {
         return {};
     }
     const Screen screen(list);
+    const Shapes shapes(frame.Pictures);
     switch (overlay.Kind) {
         case Engine::OverlayKind::FullScreenAd:
-            return PaintFullScreenAd(overlay, shownFor, screen, list);
+            return PaintFullScreenAd(overlay, shownFor, screen, shapes, list);
         case Engine::OverlayKind::Banner:
-            return PaintBanner(overlay, dpi, screen, list);
+            return PaintBanner(overlay, frame, screen, shapes, list);
         case Engine::OverlayKind::ConsentForm:
         case Engine::OverlayKind::Dialog:
         case Engine::OverlayKind::Message:
-            return PaintCard(overlay, screen, list);
+            return PaintCard(overlay, frame, screen, shapes, list);
         case Engine::OverlayKind::Notification:
-            return PaintToast(overlay, screen, list);
+            return PaintToast(overlay, frame, screen, shapes, list);
     }
     return {};
+}
+
+PaintedOverlay OverlayPainter::Paint(const Engine::Overlay& overlay, double shownFor, float dpi,
+                                     Engine::DrawList& list) {
+    OverlayFrame frame{dpi, nullptr, {}};
+    return Paint(overlay, shownFor, frame, list);
 }
 
 }  // namespace GlimmoApp
