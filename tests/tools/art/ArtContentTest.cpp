@@ -1,6 +1,7 @@
 // The generated art as the engine sees it: every sprite and controller the game's content names
-// loads from the generated folder, the dances keep time with the loops, and every sprite's
-// rectangle lies inside its image.
+// loads from the generated folder, the dances keep time with the loops, every sprite's
+// rectangle lies inside its image, no character's picture is cut by its cell, and the sheets
+// are packed tightly and drawn no denser than the largest screen shows them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,11 +9,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include <cairo.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimatorController.h"
@@ -29,6 +34,12 @@ using Json = nlohmann::json;
 
 const fs::path SourceContent = GLIMMO_SOURCE_CONTENT_DIR;
 const fs::path GeneratedContent = GLIMMO_GENERATED_CONTENT_DIR;
+
+// The stage's density on the iPad (1640 pixels over 13 units), the most any device shows, and
+// the tray icon's largest size (150 reference pixels on the iPhone's 1.195 canvas scale).
+constexpr float LargestStageDensity = 126;
+constexpr float LargestTrayIcon = 180;
+constexpr uint32_t MaxSheetSide = 4096;
 
 struct Chapter {
     std::string Mode;
@@ -111,13 +122,17 @@ TEST_F(ArtContentTest, EveryCharacterHasItsPicturesAndADanceInStepWithItsLoop) {
         for (const std::string& id : chapter.Characters) {
             SCOPED_TRACE(id);
             if (auto still = Sprite(id)) {
-                EXPECT_NEAR(still->WorldSize().X, 2.2, 0.05);
-                EXPECT_NEAR(still->WorldSize().Y, 2.75, 0.05);
-                EXPECT_EQ(still->Pivot().X, 0.5f);
-                EXPECT_EQ(still->Pivot().Y, 0.0f);
+                EXPECT_EQ(still->PixelsPerUnit(), LargestStageDensity);
+                // The feet: under the body, a little above the cell's bottom for the shadow.
+                EXPECT_GT(still->Pivot().X, 0.2f);
+                EXPECT_LT(still->Pivot().X, 0.8f);
+                EXPECT_GT(still->Pivot().Y, 0.0f);
+                EXPECT_LT(still->Pivot().Y, 0.15f);
             }
             if (auto icon = Sprite(id + "_Icon")) {
                 EXPECT_EQ(icon->Rect().Width, icon->Rect().Height);
+                // The tray draws from the chapter's icons alone, never a character's sheet.
+                EXPECT_EQ(icon->Image(), "Icons_" + chapter.Mode + ".png");
             }
             auto controller = Controller(id);
             if (!controller) {
@@ -277,6 +292,152 @@ TEST(ArtSheetsTest, EverySpritesRectangleLiesInsideItsImage) {
         EXPECT_LE(y + height, size->second);
     }
     EXPECT_GT(sprites, 0u);
+}
+
+struct SpriteFile {
+    std::string Name;
+    Json Description;
+};
+
+std::vector<SpriteFile> GeneratedSprites() {
+    std::vector<SpriteFile> sprites;
+    for (const auto& entry : fs::directory_iterator(GeneratedContent / "sprites")) {
+        std::string name = entry.path().filename().string();
+        if (name.ends_with(".sprite.json")) {
+            name.resize(name.size() - std::string_view(".sprite.json").size());
+            sprites.push_back({name, Json::parse(std::ifstream(entry.path()))});
+        }
+    }
+    std::sort(sprites.begin(), sprites.end(),
+              [](const SpriteFile& a, const SpriteFile& b) { return a.Name < b.Name; });
+    return sprites;
+}
+
+// A character's pictures: its dance frames and calm poses (the still is one of them).
+bool IsCharacterFrame(const std::string& name) {
+    return name.find("_Loop_") != std::string::npos || name.find("_Idle_") != std::string::npos;
+}
+
+// A sheet's pixels as cairo decodes them: premultiplied ARGB words, rows from the top.
+class SheetPixels {
+public:
+    explicit SheetPixels(const fs::path& file)
+        : _surface(cairo_image_surface_create_from_png(file.string().c_str())) {}
+    ~SheetPixels() { cairo_surface_destroy(_surface); }
+    SheetPixels(const SheetPixels&) = delete;
+    SheetPixels& operator=(const SheetPixels&) = delete;
+
+    bool Loaded() const { return cairo_surface_status(_surface) == CAIRO_STATUS_SUCCESS; }
+    int Height() const { return cairo_image_surface_get_height(_surface); }
+    uint32_t Alpha(int x, int yFromTop) const {
+        const unsigned char* row =
+            cairo_image_surface_get_data(_surface) +
+            static_cast<ptrdiff_t>(yFromTop) * cairo_image_surface_get_stride(_surface);
+        return reinterpret_cast<const uint32_t*>(row)[x] >> 24;
+    }
+
+private:
+    cairo_surface_t* _surface;
+};
+
+// The cell's edges that hold a pixel that is not fully transparent.
+std::string PaintedEdges(const SheetPixels& sheet, const Json& rect) {
+    int x0 = rect["x"], width = rect["width"], height = rect["height"];
+    // The rectangle is measured from the image's bottom; the pixels run from its top.
+    int top = sheet.Height() - rect["y"].get<int>() - height;
+    auto painted = [&](int fromX, int fromY, int stepX, int stepY, int count) {
+        for (int i = 0; i < count; ++i) {
+            if (sheet.Alpha(fromX + i * stepX, fromY + i * stepY) != 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::string edges;
+    edges += painted(x0, top, 1, 0, width) ? " top" : "";
+    edges += painted(x0, top + height - 1, 1, 0, width) ? " bottom" : "";
+    edges += painted(x0, top, 0, 1, height) ? " left" : "";
+    edges += painted(x0 + width - 1, top, 0, 1, height) ? " right" : "";
+    return edges;
+}
+
+TEST(ArtSheetsTest, NoCharacterFrameTouchesTheEdgeOfItsCell) {
+    std::map<std::string, std::unique_ptr<SheetPixels>> sheets;
+    size_t frames = 0;
+    for (const SpriteFile& sprite : GeneratedSprites()) {
+        if (!IsCharacterFrame(sprite.Name)) {
+            continue;
+        }
+        const std::string image = sprite.Description["image"];
+        auto& sheet = sheets[image];
+        if (!sheet) {
+            sheet = std::make_unique<SheetPixels>(GeneratedContent / "sprites" / image);
+        }
+        ASSERT_TRUE(sheet->Loaded()) << image;
+        ++frames;
+        EXPECT_EQ(PaintedEdges(*sheet, sprite.Description["rect"]), "")
+            << sprite.Name << " is cut by its cell's edges";
+    }
+    size_t characters = 0;
+    for (const Chapter& chapter : Chapters()) {
+        characters += chapter.Characters.size();
+    }
+    // Eight dance frames and two calm ones each.
+    EXPECT_EQ(frames, characters * 10);
+}
+
+TEST(ArtSheetsTest, SheetsArePackedTightlyWithinTheirCapAndNoDenserThanShown) {
+    struct Sheet {
+        std::set<std::tuple<int, int, int, int>> Cells;  // aliases share a rectangle
+    };
+    std::map<std::string, Sheet> sheets;
+    for (const SpriteFile& sprite : GeneratedSprites()) {
+        SCOPED_TRACE(sprite.Name);
+        const Json& rect = sprite.Description["rect"];
+        sheets[sprite.Description["image"]].Cells.insert(
+            {rect["x"].get<int>(), rect["y"].get<int>(), rect["width"].get<int>(),
+             rect["height"].get<int>()});
+        if (IsCharacterFrame(sprite.Name)) {
+            EXPECT_LE(sprite.Description["pixelsPerUnit"].get<float>(), LargestStageDensity);
+        }
+        if (sprite.Name.ends_with("_Icon")) {
+            EXPECT_LE(rect["width"].get<float>(), LargestTrayIcon);
+            EXPECT_LE(rect["height"].get<float>(), LargestTrayIcon);
+        }
+    }
+    for (const auto& [image, sheet] : sheets) {
+        SCOPED_TRACE(image);
+        auto size = PngSize(GeneratedContent / "sprites" / image);
+        ASSERT_TRUE(size);
+        EXPECT_LE(size->first, MaxSheetSide);
+        EXPECT_LE(size->second, MaxSheetSide);
+        double used = 0;
+        for (const auto& [x, y, width, height] : sheet.Cells) {
+            used += static_cast<double>(width) * height;
+        }
+        EXPECT_GE(used / (static_cast<double>(size->first) * size->second), 0.75)
+            << "a sheet no larger than its pictures need";
+    }
+}
+
+TEST(ArtSheetsTest, AChaptersCharactersStandAThirdOfTheViewTall) {
+    std::map<std::string, Json> sprites;
+    for (const SpriteFile& sprite : GeneratedSprites()) {
+        sprites[sprite.Name] = sprite.Description;
+    }
+    for (const Chapter& chapter : Chapters()) {
+        SCOPED_TRACE(chapter.Mode);
+        double total = 0;
+        for (const std::string& id : chapter.Characters) {
+            ASSERT_TRUE(sprites.count(id + "_Idle_0")) << id;
+            const Json& idle = sprites[id + "_Idle_0"];
+            double height = idle["rect"]["height"];
+            // From the feet (the pivot) up to the cell's top, less its clear margin.
+            double above = height * (1 - idle["pivot"][1].get<double>()) - 2;
+            total += above / idle["pixelsPerUnit"].get<double>();
+        }
+        EXPECT_NEAR(total / static_cast<double>(chapter.Characters.size()), 3.3, 0.05);
+    }
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ TEST(ArtToolTest, TheSameRecipesGiveTheSameBytes) {
     auto second = FilesUnder(scratch.Path / "second");
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first.count("sprites/Mode1_Kick.png"));
+    EXPECT_TRUE(first.count("sprites/Icons_Mode1.png"))
+        << "the tray's icons in a sheet of their own";
     EXPECT_TRUE(first.count("anim/Slot.controller.json"));
     EXPECT_FALSE(first.count("sprites/Mode2_Kick.png")) << "only the chapter asked for";
     ASSERT_EQ(first.size(), second.size());
