@@ -83,6 +83,8 @@ BodyGeometry::BodyGeometry(BodyShape shape, double widthScale, double heightScal
             _width = 320, _height = 330, _eyeLevel = 0.56;
             break;
     }
+    _faceWidth = _width * std::min(widthScale, heightScale);
+    _spread = widthScale / std::min(widthScale, heightScale);
     _width *= widthScale;
     _height *= heightScale;
     _bottom = Hover() > 0 ? Hover() : 22;

@@ -29,8 +29,10 @@ public:
 
     // The face: the eyes' height, their distance from the middle and their radius.
     double EyeY() const { return _bottom + _height * _eyeLevel; }
-    double EyeDX() const { return _width * 0.19; }
-    double EyeR() const { return _width * 0.145; }
+    // The eyes keep to the shape's own proportions: a body grown only wider or taller spreads
+    // them a little, but does not grow them past what its narrower side holds.
+    double EyeDX() const { return _faceWidth * 0.19 * (1 + _spread) / 2; }
+    double EyeR() const { return _faceWidth * 0.145; }
     double MouthY() const { return EyeY() - EyeR() * 1.55; }
     // Where an arm joins the body, on the right side (mirrored for the left).
     double ShoulderY() const { return _bottom + _height * 0.38; }
@@ -44,6 +46,8 @@ private:
     double _height = 320;
     double _bottom = 22;
     double _eyeLevel = 0.62;
+    double _faceWidth = 300;  // the shape's own width times the smaller of the two scales
+    double _spread = 1;       // how much wider than _faceWidth the body is
 };
 
 }  // namespace GlimmoArt

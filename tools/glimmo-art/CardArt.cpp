@@ -4,6 +4,7 @@
 
 #include "Backdrops.h"
 #include "Canvas.h"
+#include "CardLineUp.h"
 #include "CharacterLook.h"
 #include "CharacterPainter.h"
 #include "Paint.h"
@@ -30,12 +31,7 @@ void PaintCard(cairo_t* cr, const ChapterRecipe& chapter, const ChapterLook& loo
             PaintFloor(cr, chapter, look);
         }
         double ground = (BackdropHorizon - BackdropFrameTop) * scale + 18;
-        size_t shown = std::min<size_t>(2, chapter.Characters.size());
-        for (size_t i = 0; i < shown; ++i) {
-            double x = shown == 1 ? CardWidth / 2.0 : CardWidth * (i == 0 ? 0.3 : 0.7);
-            Pose pose = DancePose(CharacterLook::Of(chapter, i, looks), i == 0 ? 2 : 6);
-            PaintCharacter(cr, CharacterLook::Of(chapter, i, looks), pose, x, ground, 0.34);
-        }
+        PaintCardLineUp(cr, chapter, looks, ground);
         VerticalGradient(cr, 0, CardHeight - 120, CardWidth, 120,
                          {{0, Colour{0, 0, 0, 0}},
                           {0.45, chapter.Palette.Background.Darker(0.4).WithAlpha(0.85)},

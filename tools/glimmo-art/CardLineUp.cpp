@@ -1,6 +1,5 @@
 #include "CardLineUp.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include "CardArt.h"
@@ -11,26 +10,35 @@ namespace GlimmoArt {
 
 namespace {
 
-// Where a card's character stands: a share of the card's width, pixels up from the floor's
-// edge, its scale and the dance step it is caught in. The first stands behind in the middle,
-// the next two in front at the sides.
+// Where a card's character stands: which of the chapter's characters, a share of the card's
+// width, pixels up from the floor's edge, its scale and the dance step it is caught in. Painted
+// back to front: the second and third behind at the sides, the first in front in the middle.
 struct CardSpot {
+    size_t Character;
     double X, Up, Scale;
     int Step;
 };
-constexpr CardSpot CardSpots[] = {{0.5, 30, 0.3, 2}, {0.25, -8, 0.33, 6}, {0.75, -8, 0.33, 1}};
-constexpr CardSpot LoneSpot{0.5, 0, 0.34, 2};
+constexpr CardSpot CardSpots[] = {
+    {1, 0.24, 46, 0.27, 6}, {2, 0.76, 46, 0.27, 1}, {0, 0.5, 14, 0.32, 2}};
+constexpr CardSpot LoneSpot{0, 0.5, 14, 0.34, 2};
+
+void PaintCardCharacter(cairo_t* cr, const ChapterRecipe& chapter, const LookRecipe& looks,
+                        double ground, const CardSpot& spot) {
+    CharacterLook look = CharacterLook::Of(chapter, spot.Character, looks);
+    PaintCharacter(cr, look, DancePose(look, spot.Step), CardWidth * spot.X, ground - spot.Up,
+                   spot.Scale);
+}
 
 }  // namespace
 
 void PaintCardLineUp(cairo_t* cr, const ChapterRecipe& chapter, const LookRecipe& looks,
                      double ground) {
-    size_t shown = std::min(std::size(CardSpots), chapter.Characters.size());
-    for (size_t i = 0; i < shown; ++i) {
-        const CardSpot& spot = shown == 1 ? LoneSpot : CardSpots[i];
-        CharacterLook look = CharacterLook::Of(chapter, i, looks);
-        PaintCharacter(cr, look, DancePose(look, spot.Step), CardWidth * spot.X, ground - spot.Up,
-                       spot.Scale);
+    if (chapter.Characters.size() < std::size(CardSpots)) {
+        PaintCardCharacter(cr, chapter, looks, ground, LoneSpot);
+        return;
+    }
+    for (const CardSpot& spot : CardSpots) {
+        PaintCardCharacter(cr, chapter, looks, ground, spot);
     }
 }
 

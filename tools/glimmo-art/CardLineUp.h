@@ -7,8 +7,8 @@
 
 namespace GlimmoArt {
 
-// The chapter's first three characters dancing on its card's floor, their feet at ground (y
-// down, the card's own pixels), so each card shows its own chapter's line-up.
+// The chapter's first three characters (or its first alone) dancing on its card's floor, their feet
+// at ground (y down, the card's own pixels), so each card shows its own chapter's line-up.
 void PaintCardLineUp(cairo_t* cr, const ChapterRecipe& chapter, const LookRecipe& looks,
                      double ground);
 

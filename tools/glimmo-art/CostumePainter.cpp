@@ -624,11 +624,11 @@ void Goggles(cairo_t* cr, const CharacterLook& look) {
 void Helmet(cairo_t* cr, const CharacterLook& look) {
     const BodyGeometry& body = look.Body;
     double base = BrowLine(body) + 4;
-    double top = body.Top() + 30;
+    double top = body.Top() + 56;
     Colour metal = look.CostumeColour.Mix(Colour{0.75, 0.78, 0.82, 1}, 0.35);
-    RoundedRectangle(cr, -14, top - 20, 28, 62, 12);
-    FillShaded(cr, look.CostumeTrim, top - 20, top + 42, look.Outline);
-    Dome(cr, body, base, 30, 14);
+    RoundedRectangle(cr, -14, top - 20, 28, 58, 12);
+    FillShaded(cr, look.CostumeTrim, top - 20, top + 38, look.Outline);
+    Dome(cr, body, base, 56, 14);
     FillShaded(cr, metal, base, top, look.Outline);
     double a = body.HalfWidthAt(base) + 14;
     RoundedRectangle(cr, -a - 4, base - 14, 2 * a + 8, 30, 12);
