@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -17,12 +18,14 @@
 #include "engine/device/Device.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/GlimmoData.h"
 #include "game/icons/DragAndDropButton2D.h"
 #include "game/icons/Glimmo.h"
 #include "game/stage/GlimmoDabu.h"
 #include "game/stage/GlimmoLoopClock.h"
+#include "tests/engine/support/TempFolder.h"
 #include "tests/tools/stage/StageContentFixture.h"
 
 namespace StageTests {
@@ -64,7 +67,50 @@ protected:
                point.Y <= static_cast<float>(device.ScreenHeight());
     }
 
+    // The world rectangle a sprite covers, from its object's position and scale.
+    struct WorldBox {
+        Engine::Vector2 Low, High;
+    };
+    WorldBox SpriteBox(const std::string& path) {
+        Engine::GameObject* object = Object(path);
+        auto* renderer = object ? object->GetComponent<Engine::SpriteRenderer>() : nullptr;
+        if (!renderer || !renderer->GetSprite()) {
+            ADD_FAILURE() << path << " shows no sprite";
+            return {};
+        }
+        const Engine::Sprite& sprite = *renderer->GetSprite();
+        const Engine::Vector3 at = object->GetTransform().Position();
+        const Engine::Vector3 scale = object->GetTransform().LossyScale();
+        const float width = sprite.Rect().Width / sprite.PixelsPerUnit() * scale.X;
+        const float height = sprite.Rect().Height / sprite.PixelsPerUnit() * scale.Y;
+        const Engine::Vector2 low = {at.X - sprite.Pivot().X * width,
+                                     at.Y - sprite.Pivot().Y * height};
+        return {low, {low.X + width, low.Y + height}};
+    }
+
+    // The device profiles, and a 4:3 tablet and a 21:9 phone: the narrowest and the widest
+    // screens the stage is made for.
+    std::vector<std::string> EveryScreenShape() {
+        Shapes.Write("tablet-4x3.json", R"({
+            "model": "Generic 4:3 tablet", "memoryMB": 4096, "screenWidth": 2048,
+            "screenHeight": 1536, "dpi": 264, "platform": "Android", "internet": "LocalArea"
+        })");
+        Shapes.Write("phone-21x9.json", R"({
+            "model": "Generic 21:9 phone", "memoryMB": 4096, "screenWidth": 2520,
+            "screenHeight": 1080, "dpi": 400, "platform": "Android", "internet": "LocalArea"
+        })");
+        return {"phone",
+                "low-memory-phone",
+                "phone-20x9",
+                "tablet-10",
+                "iphone",
+                "ipad",
+                (Shapes.Path / "tablet-4x3.json").string(),
+                (Shapes.Path / "phone-21x9.json").string()};
+    }
+
     std::string Device;
+    EngineTests::TempFolder Shapes;
 };
 
 // Each chapter as a player meets it: the stage reports play, a costume dragged from the tray
@@ -154,11 +200,11 @@ TEST_F(GameplaySceneTest, AFullStageLeavesHeadroom) {
     }
 }
 
-// On every device profile the whole stage and the whole tray are on the screen.
+// On every device profile, and on the narrowest and widest shapes the game meets, the whole
+// stage and the whole tray are on the screen, and the backdrop and floor fill it.
 TEST_F(GameplaySceneTest, TheStageFitsEveryDevice) {
     const std::string scene = ChapterRecipes().front()["scene"];
-    for (const char* device :
-         {"phone", "low-memory-phone", "phone-20x9", "tablet-10", "iphone", "ipad"}) {
+    for (const std::string& device : EveryScreenShape()) {
         SCOPED_TRACE(device);
         Device = device;
         Restart();
@@ -166,6 +212,20 @@ TEST_F(GameplaySceneTest, TheStageFitsEveryDevice) {
         Play(1);
         Engine::Camera* camera = Engine::Camera::Main();
         ASSERT_NE(camera, nullptr);
+        const Engine::Vector2 screen = camera->ScreenSize();
+        const Engine::Vector3 low = camera->ScreenToWorldPoint({0, 0, 0});
+        const Engine::Vector3 high = camera->ScreenToWorldPoint({screen.X, screen.Y, 0});
+        const float feetY = Object("Stage/Slot0")->GetTransform().Position().Y;
+        const WorldBox backdrop = SpriteBox("Background");
+        const WorldBox floor = SpriteBox("Background/Floor");
+        EXPECT_LE(backdrop.Low.X, low.X);
+        EXPECT_GE(backdrop.High.X, high.X);
+        EXPECT_GE(backdrop.High.Y, high.Y);
+        EXPECT_LE(backdrop.Low.Y, feetY);
+        EXPECT_LE(floor.Low.X, low.X);
+        EXPECT_GE(floor.High.X, high.X);
+        EXPECT_LE(floor.Low.Y, low.Y);
+        EXPECT_NEAR(floor.High.Y, feetY, 0.01);
         for (int k = 0; k < 6; ++k) {
             auto* body =
                 Object("Stage/Slot" + std::to_string(k))->GetComponent<Engine::BoxCollider2D>();
@@ -183,6 +243,39 @@ TEST_F(GameplaySceneTest, TheStageFitsEveryDevice) {
             for (const Engine::Vector3& corner : rect->GetWorldCorners()) {
                 EXPECT_TRUE(OnScreen({corner.X, corner.Y})) << "icon " << k << " at " << corner.X;
             }
+        }
+    }
+}
+
+// A slot's settings panel opens over its own slot's head, whatever the screen's shape, the
+// canvas's scale or the camera's widening (the iPad's as well), and stays on the screen.
+TEST_F(GameplaySceneTest, EachSlotsPanelOpensOverItsSlot) {
+    const std::string scene = ChapterRecipes().front()["scene"];
+    for (const std::string& device : EveryScreenShape()) {
+        SCOPED_TRACE(device);
+        Device = device;
+        Restart();
+        StartAt(scene);
+        Play(1);
+        Engine::Camera* camera = Engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        for (int k = 0; k < 6; ++k) {
+            SCOPED_TRACE("slot " + std::to_string(k));
+            Engine::GameObject* slot = Object("Stage/Slot" + std::to_string(k));
+            Engine::GameObject* panel = Object("Canvas/Panels/Panel" + std::to_string(k));
+            ASSERT_TRUE(slot && panel);
+            panel->SetActive(true);
+            Driver().Step();
+            const Engine::Vector3 feet = slot->GetTransform().Position();
+            const float head = feet.Y + slot->GetComponent<Engine::BoxCollider2D>()->Size().Y;
+            const Engine::Vector3 over = camera->WorldToScreenPoint({feet.X, head, 0});
+            const auto corners = panel->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+            EXPECT_NEAR((corners[0].X + corners[3].X) / 2, over.X, 1.0f);
+            EXPECT_GT(corners[0].Y, over.Y);
+            for (const Engine::Vector3& corner : corners) {
+                EXPECT_TRUE(OnScreen({corner.X, corner.Y})) << corner.X << ", " << corner.Y;
+            }
+            panel->SetActive(false);
         }
     }
 }
