@@ -51,6 +51,6 @@ Colour Black(double alpha = 1);
 constexpr const char* CanvasName = "Canvas";
 
 // The game's labels are set in its one rounded bold face.
-constexpr const char* LabelFont = "DejaVuSans-Bold";
+constexpr const char* LabelFont = "Comfortaa-Bold";
 
 }  // namespace GlimmoStage
