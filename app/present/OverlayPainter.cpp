@@ -254,7 +254,9 @@ PaintedOverlay PaintBanner(const Engine::Overlay& overlay, OverlayFrame& frame,
 
     const std::string network = DetailText(overlay, "network");
     const Color brand = AdLook::NetworkColor(network);
-    shapes.Card(list, area, brand, std::round(std::min(width, height) * 0.2f));
+    // Rounded a little, as the game's tiles are; a small banner no more than a fifth of its height.
+    const float corner = std::min(screen.CardCorner() * 0.6f, std::min(width, height) * 0.2f);
+    shapes.Card(list, area, brand, std::round(corner));
     const std::string title =
         overlay.Title.empty() ? network + " test " + (mrec ? "mrec" : "banner") : overlay.Title;
     const float inset = std::min(width, height) * 0.15f;
