@@ -97,6 +97,11 @@ TEST(StageToolTest, ABadRecipeStopsTheToolWithOneLineNamingItsFile) {
          "Mode1"},
         {"no layout", "stage/layout.json", [](const fs::path& file) { fs::remove(file); },
          "cannot be read"},
+        {"two slots' bodies overlapping", "stage/layout.json",
+         [](const fs::path& file) {
+             EditJson(file, [](Json& layout) { layout["slots"]["x"][3] = 0; });
+         },
+         "slots.x[3]"},
     };
     for (const Case& spoilt : cases) {
         SCOPED_TRACE(spoilt.What);
