@@ -1,12 +1,8 @@
 #include "CardArt.h"
 
-#include <algorithm>
-
 #include "Backdrops.h"
 #include "Canvas.h"
 #include "CardLineUp.h"
-#include "CharacterLook.h"
-#include "CharacterPainter.h"
 #include "Paint.h"
 
 namespace GlimmoArt {
