@@ -386,7 +386,7 @@ TEST(ArtSheetsTest, NoCharacterFrameTouchesTheEdgeOfItsCell) {
     EXPECT_EQ(frames, characters * 10);
 }
 
-TEST(ArtSheetsTest, SheetsArePackedTightlyWithinTheirCapAndNoDenserThanShown) {
+TEST(ArtSheetsTest, SheetsArePackedTightlyApartWithinTheirCapAndNoDenserThanShown) {
     struct Sheet {
         std::set<std::tuple<int, int, int, int>> Cells;  // aliases share a rectangle
     };
@@ -417,6 +417,16 @@ TEST(ArtSheetsTest, SheetsArePackedTightlyWithinTheirCapAndNoDenserThanShown) {
         }
         EXPECT_GE(used / (static_cast<double>(size->first) * size->second), 0.75)
             << "a sheet no larger than its pictures need";
+        // Tight, yet no picture painted over another's cell.
+        for (auto a = sheet.Cells.begin(); a != sheet.Cells.end(); ++a) {
+            for (auto b = std::next(a); b != sheet.Cells.end(); ++b) {
+                const auto& [ax, ay, aw, ah] = *a;
+                const auto& [bx, by, bw, bh] = *b;
+                EXPECT_TRUE(ax + aw <= bx || bx + bw <= ax || ay + ah <= by || by + bh <= ay)
+                    << "cells at (" << ax << ", " << ay << ") and (" << bx << ", " << by
+                    << ") overlap";
+            }
+        }
     }
 }
 
