@@ -559,8 +559,9 @@ void Sunhat(cairo_t* cr, const CharacterLook& look, const Pose& pose) {
     SavedState saved(cr);
     cairo_translate(cr, 0, base);
     cairo_rotate(cr, -0.07 + pose.Sway * 0.04);
-    double brim = body.HalfWidthAt(base) + 72;
-    double crown = body.Width() * 0.3;
+    // Wide enough to shade the shoulders, even on a head that narrows to a point.
+    double brim = std::max(body.HalfWidthAt(base) + 72, body.Width() * 0.52);
+    double crown = std::min(body.Width() * 0.3, body.HalfWidthAt(base) + 20);
     Ellipse(cr, 0, 0, brim, 30);
     cairo_path_t* brimPath = cairo_copy_path(cr);
     FillShaded(cr, straw, -30, 30, strawLine);
