@@ -47,6 +47,12 @@ double MinimumViewWidth(const StageLayout& layout) {
     return 2 * (reach + ViewMargin);
 }
 
+// The round buttons over the stage and on the slots' panels: deeper than the darkest accent, so
+// the disc shows on every panel colour and the slot's white, red and yellow icons read on it.
+Colour IconButtonFace(const ChapterPalette& palette) {
+    return palette.Background.Scaled(0.4).WithAlpha(1);
+}
+
 SceneObject CameraObject(const ChapterRecipe& chapter, const StageLayout& layout) {
     SceneObject camera("Main Camera");
     camera.Tag("MainCamera").Position(0, 0, -10);
@@ -208,6 +214,7 @@ SceneObject PanelsObject(const SceneObject& canvas, const ChapterRecipe& chapter
     SceneObject panels = canvas.NewChild("Panels");
     panels.Add(StretchRect());
     const Colour background = AccentColours(chapter.Palette).front();
+    const Colour face = IconButtonFace(chapter.Palette);
     for (size_t k = 0; k < layout.SlotX.size(); ++k) {
         // Its bottom edge stays above its slot's head wherever the camera shows the slot.
         SceneObject panel = panels.NewChild(Index("Panel", k));
@@ -221,12 +228,14 @@ SceneObject PanelsObject(const SceneObject& canvas, const ChapterRecipe& chapter
             Component("Engine.WorldAnchor", {{"target", "Stage/" + Index("Slot", k)},
                                              {"worldOffset", {0, layout.PanelAboveFeet, 0}}}));
         panel.Add(Image("Panel", background));
+        // The buttons keep one dark face whatever the accent, so the slot's white, red and
+        // yellow icons read on every panel colour.
         panel.Adopt(RoundButton(panel, "MuteCurrent", Centre, -PanelButtonStep, 0, PanelButtonSize,
-                                PanelIconSize, "icon-mute"));
+                                PanelIconSize, "icon-mute", face));
         panel.Adopt(RoundButton(panel, "MuteOthers", Centre, 0, 0, PanelButtonSize, PanelIconSize,
-                                "icon-solo"));
+                                "icon-solo", face));
         panel.Adopt(RoundButton(panel, "Cancel", Centre, PanelButtonStep, 0, PanelButtonSize,
-                                PanelIconSize, "icon-close"));
+                                PanelIconSize, "icon-close", face));
         panels.Adopt(panel);
     }
     return panels;
@@ -261,10 +270,12 @@ SceneObject CountdownObject(const SceneObject& topBar, const StageLayout& layout
     return countdown;
 }
 
-SceneObject TopBarObject(const SceneObject& canvas, const StageLayout& layout) {
+SceneObject TopBarObject(const SceneObject& canvas, const ChapterRecipe& chapter,
+                         const StageLayout& layout) {
     SceneObject topBar = canvas.NewChild("TopBar");
     topBar.Add(EdgeBand(Top, 160));
     topBar.Adopt(RoundButton(topBar, "SettingsButton", TopRight, -28, -28, 112, 64, "icon-settings",
+                             IconButtonFace(chapter.Palette),
                              Json::array({Binding(CanvasName, "OpenSettings")})));
     topBar.Adopt(CountdownObject(topBar, layout));
     return topBar;
@@ -302,7 +313,7 @@ SceneObject CanvasObject(const ChapterRecipe& chapter, const StageLayout& layout
     canvas.Adopt(TrayBand(canvas, layout, chapter.Palette));
     canvas.Adopt(tray);
     canvas.Adopt(PanelsObject(canvas, chapter, layout));
-    canvas.Adopt(TopBarObject(canvas, layout));
+    canvas.Adopt(TopBarObject(canvas, chapter, layout));
     canvas.Adopt(settings.Panel);
     return canvas;
 }

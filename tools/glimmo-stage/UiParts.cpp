@@ -63,10 +63,10 @@ Colour Black(double alpha) {
 
 SceneObject RoundButton(const SceneObject& parent, const std::string& name, Anchor anchor, double x,
                         double y, double size, double iconSize, const std::string& icon,
-                        Json onClick) {
+                        const Colour& face, Json onClick) {
     SceneObject button = parent.NewChild(name);
     button.Add(Rect(anchor, x, y, size, size));
-    button.Add(Image("Circle", Black(0.3)));
+    button.Add(Image("Circle", face));
     button.Add(Button(button.Path(), std::move(onClick)));
     SceneObject glyph = button.NewChild("Icon");
     glyph.Add(Rect(Centre, 0, 0, iconSize, iconSize));

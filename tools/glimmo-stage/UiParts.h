@@ -39,7 +39,7 @@ Json Button(const std::string& ownPath, Json onClick = Json::array());
 // its two actions the next press performs.
 SceneObject RoundButton(const SceneObject& parent, const std::string& name, Anchor anchor, double x,
                         double y, double size, double iconSize, const std::string& icon,
-                        Json onClick = Json::array());
+                        const Colour& face, Json onClick = Json::array());
 
 // NAME followed by INDEX in decimal: "Slot0", "Panel2".
 std::string Index(const std::string& name, size_t index);

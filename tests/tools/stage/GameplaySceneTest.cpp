@@ -233,8 +233,8 @@ TEST_F(GameplaySceneTest, TheStageFitsEveryDevice) {
             for (float side : {-0.5f, 0.5f}) {
                 Engine::Vector3 corner = {feet.X + side * body->Size().X, feet.Y + body->Size().Y,
                                           0};
-                Engine::Vector3 screen = camera->WorldToScreenPoint(corner);
-                EXPECT_TRUE(OnScreen({screen.X, screen.Y})) << "slot " << k << " at " << screen.X;
+                Engine::Vector3 point = camera->WorldToScreenPoint(corner);
+                EXPECT_TRUE(OnScreen({point.X, point.Y})) << "slot " << k << " at " << point.X;
             }
         }
         for (int k = 0; k < 11; ++k) {

@@ -158,5 +158,43 @@ TEST_F(SettingsPanelTest, OnEveryAccentTheCardIsOpaqueItsTextReadsAndTheSwatchSh
     }
 }
 
+// The slots' panels take the accent too; their buttons' icons turn red and yellow to show the
+// slot's state, so each icon colour must read on its button whatever the accent.
+TEST_F(SettingsPanelTest, OnEveryAccentTheSlotPanelsIconsReadOnTheirButtons) {
+    struct IconInk {
+        const char* Name;
+        Engine::Color Colour;
+        double Needed;
+    };
+    // White as drawn; red and yellow as the slot sets them, non-text marks at 3:1.
+    const IconInk inks[] = {{"white", Engine::Color::White(), 4.5},
+                            {"red", {1, 0, 0, 1}, 3.0},
+                            {"yellow", {1, 0.92156863f, 0.015686275f, 1}, 3.0}};
+    for (const auto& recipe : ChapterRecipes()) {
+        const std::string scene = recipe["scene"].get<std::string>();
+        SCOPED_TRACE(scene);
+        GlimmJam::Settings* settings = OpenPanel(scene);
+        ASSERT_NE(settings, nullptr);
+        for (int accent = 0; accent < static_cast<int>(settings->accents.size()); ++accent) {
+            SCOPED_TRACE("accent " + std::to_string(accent));
+            settings->SetAccent(accent, false);
+            Driver().StepFrames(1);
+            for (const char* button : {"MuteCurrent", "MuteOthers", "Cancel"}) {
+                const std::string path = std::string("Canvas/Panels/Panel0/") + button;
+                Engine::GameObject* object = Object(path);
+                ASSERT_NE(object, nullptr) << path;
+                const Engine::Color face = object->GetComponent<Engine::Image>()->GetColor();
+                const Engine::Color panel =
+                    Object("Canvas/Panels/Panel0")->GetComponent<Engine::Image>()->GetColor();
+                const Engine::Color under = Over(face, panel);
+                for (const IconInk& ink : inks) {
+                    EXPECT_GE(ContrastRatio(ink.Colour, under), ink.Needed)
+                        << path << ": " << ink.Name << " on " << Describe(under);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace StageTests
