@@ -16,7 +16,7 @@ namespace {
 
 // The empty slot: a dark figure inside a bright rim inside a dark one, so it reads on the
 // darkest and the lightest stages alike.
-const Colour SlotFill{0.05, 0.04, 0.12, 0.6};
+const Colour SlotFill{0.05, 0.04, 0.12, 0.88};
 const Colour SlotRim{1, 1, 1, 0.78};
 const Colour SlotHalo{0.02, 0.01, 0.06, 0.4};
 constexpr double RimWidth = 6;
