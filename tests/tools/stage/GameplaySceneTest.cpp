@@ -90,6 +90,15 @@ protected:
 
     // The device profiles, and a 4:3 tablet and a 21:9 phone: the narrowest and the widest
     // screens the stage is made for.
+    // The scene started afresh on `device`, a second in; its camera.
+    Engine::Camera* StartOn(const std::string& device, const std::string& scene) {
+        Device = device;
+        Restart();
+        StartAt(scene);
+        Play(1);
+        return Engine::Camera::Main();
+    }
+
     std::vector<std::string> EveryScreenShape() {
         Shapes.Write("tablet-4x3.json", R"({
             "model": "Generic 4:3 tablet", "memoryMB": 4096, "screenWidth": 2048,
@@ -206,11 +215,7 @@ TEST_F(GameplaySceneTest, TheStageFitsEveryDevice) {
     const std::string scene = ChapterRecipes().front()["scene"];
     for (const std::string& device : EveryScreenShape()) {
         SCOPED_TRACE(device);
-        Device = device;
-        Restart();
-        StartAt(scene);
-        Play(1);
-        Engine::Camera* camera = Engine::Camera::Main();
+        Engine::Camera* camera = StartOn(device, scene);
         ASSERT_NE(camera, nullptr);
         const Engine::Vector2 screen = camera->ScreenSize();
         const Engine::Vector3 low = camera->ScreenToWorldPoint({0, 0, 0});
@@ -253,11 +258,7 @@ TEST_F(GameplaySceneTest, EachSlotsPanelOpensOverItsSlot) {
     const std::string scene = ChapterRecipes().front()["scene"];
     for (const std::string& device : EveryScreenShape()) {
         SCOPED_TRACE(device);
-        Device = device;
-        Restart();
-        StartAt(scene);
-        Play(1);
-        Engine::Camera* camera = Engine::Camera::Main();
+        Engine::Camera* camera = StartOn(device, scene);
         ASSERT_NE(camera, nullptr);
         for (int k = 0; k < 6; ++k) {
             SCOPED_TRACE("slot " + std::to_string(k));
