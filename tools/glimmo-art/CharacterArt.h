@@ -17,9 +17,10 @@ inline constexpr double StagePixelsPerUnit = 126;
 inline constexpr double StandingHeight = 3.3;
 // Clear pixels around each character picture, inside its cell.
 inline constexpr int CharacterMargin = 2;
-// The tray icon's tile: the largest a tray shows it, 150 reference pixels on the iPhone's
-// canvas (scaled 1.195 from the 1920 × 1080 reference, height and width matched half each).
-inline constexpr int IconSize = 180;
+// The tray icon's tile: the largest a tray shows it, the stage layout's 136 reference pixels on
+// the iPhone's canvas (scaled 1.195 from the 1920 × 1080 reference, height and width matched
+// half each). The art tests hold it to the layout and the device profiles.
+inline constexpr int IconSize = 164;
 
 // The scale (character pixels to sheet pixels) a chapter's characters are drawn at: their calm
 // poses, measured from the feet to the top of whatever they paint, stand StandingHeight units

@@ -32,13 +32,31 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
+// The most pixels any device profile gives a tray icon: the stage layout's icon size on the
+// canvas scaled from its 1920 x 1080 reference (width and height matched half each); the game
+// shrinks the iPad's tray to 76%.
+float LargestTrayIcon() {
+    const Json layout =
+        Json::parse(std::ifstream(GLIMMO_SOURCE_CONTENT_DIR "/recipes/stage/layout.json"));
+    double largest = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(GLIMMO_SOURCE_CONTENT_DIR "/devices")) {
+        const Json device = Json::parse(std::ifstream(entry.path()));
+        double scale = std::sqrt(device["screenWidth"].get<double>() / 1920 *
+                                 device["screenHeight"].get<double>() / 1080);
+        if (device["model"].get<std::string>().find("iPad") != std::string::npos) {
+            scale *= 0.76;
+        }
+        largest = std::max(largest, scale);
+    }
+    return static_cast<float>(std::ceil(layout["tray"]["iconSize"].get<double>() * largest));
+}
+
 const fs::path SourceContent = GLIMMO_SOURCE_CONTENT_DIR;
 const fs::path GeneratedContent = GLIMMO_GENERATED_CONTENT_DIR;
 
-// The stage's density on the iPad (1640 pixels over 13 units), the most any device shows, and
-// the tray icon's largest size (150 reference pixels on the iPhone's 1.195 canvas scale).
+// The stage's density on the iPad (1640 pixels over 13 units), the most any device shows.
 constexpr float LargestStageDensity = 126;
-constexpr float LargestTrayIcon = 180;
 constexpr uint32_t MaxSheetSide = 4096;
 
 struct Chapter {
@@ -401,8 +419,8 @@ TEST(ArtSheetsTest, SheetsArePackedTightlyApartWithinTheirCapAndNoDenserThanShow
             EXPECT_LE(sprite.Description["pixelsPerUnit"].get<float>(), LargestStageDensity);
         }
         if (sprite.Name.ends_with("_Icon")) {
-            EXPECT_LE(rect["width"].get<float>(), LargestTrayIcon);
-            EXPECT_LE(rect["height"].get<float>(), LargestTrayIcon);
+            EXPECT_LE(rect["width"].get<float>(), LargestTrayIcon() + 2);
+            EXPECT_LE(rect["height"].get<float>(), LargestTrayIcon() + 2);
         }
     }
     for (const auto& [image, sheet] : sheets) {
