@@ -27,6 +27,7 @@
 #include "game/stage/GlimmoLoopClock.h"
 #include "tests/engine/support/TempFolder.h"
 #include "tests/tools/stage/StageContentFixture.h"
+#include "tools/glimmo-art/Backdrops.h"
 
 namespace StageTests {
 namespace {
@@ -231,6 +232,10 @@ TEST_F(GameplaySceneTest, TheStageFitsEveryDevice) {
         EXPECT_GE(floor.High.X, high.X);
         EXPECT_LE(floor.Low.Y, low.Y);
         EXPECT_NEAR(floor.High.Y, feetY, 0.01);
+        // The art tool paints each world's horizon where it takes the feet line to be.
+        const double horizon =
+            backdrop.High.Y - GlimmoArt::BackdropHorizon / GlimmoArt::BackdropPixelsPerUnit;
+        EXPECT_NEAR(horizon, feetY, 0.01) << "the backdrop's horizon is off the slots' feet";
         for (int k = 0; k < 6; ++k) {
             auto* body =
                 Object("Stage/Slot" + std::to_string(k))->GetComponent<Engine::BoxCollider2D>();
