@@ -1,24 +1,9 @@
 #include "app/present/OverlayLook.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "app/present/AdLook.h"
+#include "engine/core/ColorContrast.h"
 
 namespace GlimmoApp::OverlayLook {
-
-namespace {
-
-float LinearChannel(float channel) {
-    return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
-}
-
-float Luminance(Engine::Color colour) {
-    return 0.2126f * LinearChannel(colour.R) + 0.7152f * LinearChannel(colour.G) +
-           0.0722f * LinearChannel(colour.B);
-}
-
-}  // namespace
 
 Engine::Color Night() {
     return AdLook::Rgb(0x14102a);
@@ -52,14 +37,10 @@ Engine::Color Dim() {
     return {0, 0, 0, 0.5f};
 }
 
-float Contrast(Engine::Color a, Engine::Color b) {
-    const float lighter = std::max(Luminance(a), Luminance(b));
-    const float darker = std::min(Luminance(a), Luminance(b));
-    return (lighter + 0.05f) / (darker + 0.05f);
-}
-
 Engine::Color InkOn(Engine::Color background) {
-    return Contrast(Ink(), background) >= Contrast(DarkInk(), background) ? Ink() : DarkInk();
+    return Engine::ContrastRatio(Ink(), background) >= Engine::ContrastRatio(DarkInk(), background)
+               ? Ink()
+               : DarkInk();
 }
 
 }  // namespace GlimmoApp::OverlayLook

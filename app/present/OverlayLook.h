@@ -34,8 +34,6 @@ Engine::Color Dim();
 inline constexpr float CardCorner = 0.035f;
 inline constexpr float ButtonCorner = 0.5f;  // of the button's height: a pill
 
-// Contrast of two opaque colours, 1 to 21, as accessibility guidelines measure it.
-float Contrast(Engine::Color a, Engine::Color b);
 // Ink or DarkInk, whichever reads better on `background`.
 Engine::Color InkOn(Engine::Color background);
 

@@ -1,12 +1,12 @@
 // Light mode as the player sees it: turning dark mode off lightens the stage behind the
 // characters and the tray under them; turning it on again brings back the dark stage.
 
-#include <cmath>
 #include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ColorContrast.h"
 #include "tests/app/e2e/Picture.h"
 #include "tests/app/support/Glimmo.h"
 #include "tests/engine/support/TempFolder.h"
@@ -16,15 +16,15 @@ namespace {
 
 // The mean WCAG relative luminance of the rows [top, bottom) of the picture, 0 to 1.
 double MeanLuminance(const Picture& picture, int top, int bottom) {
-    auto linear = [](uint32_t rgb, int shift) {
-        const double c = static_cast<double>((rgb >> shift) & 0xff) / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    auto channel = [](uint32_t rgb, int shift) {
+        return static_cast<float>((rgb >> shift) & 0xff) / 255.0f;
     };
     double sum = 0;
     for (int y = top; y < bottom; ++y) {
         for (int x = 0; x < picture.Width; ++x) {
             const uint32_t rgb = picture.At(x, y);
-            sum += 0.2126 * linear(rgb, 16) + 0.7152 * linear(rgb, 8) + 0.0722 * linear(rgb, 0);
+            sum +=
+                Engine::RelativeLuminance({channel(rgb, 16), channel(rgb, 8), channel(rgb, 0), 1});
         }
     }
     return sum / (static_cast<double>(bottom - top) * picture.Width);

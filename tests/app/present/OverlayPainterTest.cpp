@@ -12,6 +12,7 @@
 #include "app/present/TextEstimate.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/content/Resources.h"
+#include "engine/core/ColorContrast.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -500,7 +501,7 @@ TEST(OverlayPainterTest, OverlayTextReadsAtLeastFourAndAHalfToOneOnItsCard) {
             ASSERT_NE(under, nullptr);
             EXPECT_EQ(under->Tint.A, 1);
             EXPECT_EQ(text.Tint.A, 1);
-            EXPECT_GE(Look::Contrast(text.Tint, under->Tint), 4.5f);
+            EXPECT_GE(Engine::ContrastRatio(text.Tint, under->Tint), 4.5f);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ColorContrast.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -18,21 +19,6 @@
 
 namespace StageTests {
 namespace {
-
-// WCAG 2 relative luminance of an sRGB colour and the contrast ratio of two.
-double RelativeLuminance(Engine::Color colour) {
-    auto linear = [](float channel) {
-        const double c = std::clamp(static_cast<double>(channel), 0.0, 1.0);
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.R) + 0.7152 * linear(colour.G) + 0.0722 * linear(colour.B);
-}
-
-double ContrastRatio(Engine::Color a, Engine::Color b) {
-    const double la = RelativeLuminance(a);
-    const double lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // `top` drawn over an opaque `bottom`.
 Engine::Color Over(Engine::Color top, Engine::Color bottom) {
@@ -132,7 +118,7 @@ TEST_F(SettingsPanelTest, OnEveryAccentTheCardIsOpaqueItsTextReadsAndTheSwatchSh
             CollectInks(*Object("Canvas/SettingsPanel"), inks);
             EXPECT_GE(inks.size(), 8u) << "titles, labels and icons of the tiles";
             for (const Ink& ink : inks) {
-                EXPECT_GE(ContrastRatio(Over(ink.Colour, ink.Face), ink.Face), 4.5)
+                EXPECT_GE(Engine::ContrastRatio(Over(ink.Colour, ink.Face), ink.Face), 4.5)
                     << ink.Path << ": " << Describe(ink.Colour) << " on " << Describe(ink.Face);
             }
 
@@ -148,7 +134,7 @@ TEST_F(SettingsPanelTest, OnEveryAccentTheCardIsOpaqueItsTextReadsAndTheSwatchSh
             }
             // Non-text parts need 3:1 to be told apart from what surrounds them.
             const Engine::Color ringColour = ring->GetComponent<Engine::Image>()->GetColor();
-            EXPECT_GE(ContrastRatio(ringColour, card), 3.0)
+            EXPECT_GE(Engine::ContrastRatio(ringColour, card), 3.0)
                 << "the swatch's ring " << Describe(ringColour) << " on the card "
                 << Describe(card);
             const size_t following = static_cast<size_t>((accent + 1) % count);
@@ -188,7 +174,7 @@ TEST_F(SettingsPanelTest, OnEveryAccentTheSlotPanelsIconsReadOnTheirButtons) {
                     Object("Canvas/Panels/Panel0")->GetComponent<Engine::Image>()->GetColor();
                 const Engine::Color under = Over(face, panel);
                 for (const IconInk& ink : inks) {
-                    EXPECT_GE(ContrastRatio(ink.Colour, under), ink.Needed)
+                    EXPECT_GE(Engine::ContrastRatio(ink.Colour, under), ink.Needed)
                         << path << ": " << ink.Name << " on " << Describe(under);
                 }
             }
