@@ -17,7 +17,6 @@
 #include <tuple>
 #include <vector>
 
-#include <cairo.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimatorController.h"
@@ -25,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/sprite/Sprite.h"
+#include "tests/tools/art/SheetPixels.h"
 
 namespace ArtTests {
 namespace {
@@ -335,28 +335,6 @@ std::vector<SpriteFile> GeneratedSprites() {
 bool IsCharacterFrame(const std::string& name) {
     return name.find("_Loop_") != std::string::npos || name.find("_Idle_") != std::string::npos;
 }
-
-// A sheet's pixels as cairo decodes them: premultiplied ARGB words, rows from the top.
-class SheetPixels {
-public:
-    explicit SheetPixels(const fs::path& file)
-        : _surface(cairo_image_surface_create_from_png(file.string().c_str())) {}
-    ~SheetPixels() { cairo_surface_destroy(_surface); }
-    SheetPixels(const SheetPixels&) = delete;
-    SheetPixels& operator=(const SheetPixels&) = delete;
-
-    bool Loaded() const { return cairo_surface_status(_surface) == CAIRO_STATUS_SUCCESS; }
-    int Height() const { return cairo_image_surface_get_height(_surface); }
-    uint32_t Alpha(int x, int yFromTop) const {
-        const unsigned char* row =
-            cairo_image_surface_get_data(_surface) +
-            static_cast<ptrdiff_t>(yFromTop) * cairo_image_surface_get_stride(_surface);
-        return reinterpret_cast<const uint32_t*>(row)[x] >> 24;
-    }
-
-private:
-    cairo_surface_t* _surface;
-};
 
 // The cell's edges that hold a pixel that is not fully transparent.
 std::string PaintedEdges(const SheetPixels& sheet, const Json& rect) {

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include <cairo.h>
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/support/TempFolder.h"
+#include "tests/tools/art/SheetPixels.h"
 #include "tools/glimmo-art/UiArt.h"
 
 namespace ArtTests {
@@ -30,26 +30,15 @@ const double UiLargestScale = std::sqrt((2360.0 / 1920.0) * (1640.0 / 1080.0));
 class UiShapePixels {
 public:
     UiShapePixels(const fs::path& sheet, const Json& rect)
-        : _surface(cairo_image_surface_create_from_png(sheet.string().c_str())),
-          X(rect["x"]),
-          Width(rect["width"]),
-          Height(rect["height"]) {
-        cairo_surface_flush(_surface);
-        _top = cairo_image_surface_get_height(_surface) - static_cast<int>(rect["y"]) - Height;
+        : _sheet(sheet), X(rect["x"]), Width(rect["width"]), Height(rect["height"]) {
+        _top = _sheet.Height() - static_cast<int>(rect["y"]) - Height;
     }
-    ~UiShapePixels() { cairo_surface_destroy(_surface); }
-    UiShapePixels(const UiShapePixels&) = delete;
-    UiShapePixels& operator=(const UiShapePixels&) = delete;
 
-    bool Loaded() const { return cairo_surface_status(_surface) == CAIRO_STATUS_SUCCESS; }
-    uint32_t At(int x, int y) const {
-        const unsigned char* data = cairo_image_surface_get_data(_surface);
-        const int stride = cairo_image_surface_get_stride(_surface);
-        return *reinterpret_cast<const uint32_t*>(data + (_top + y) * stride + (X + x) * 4);
-    }
+    bool Loaded() const { return _sheet.Loaded(); }
+    uint32_t At(int x, int y) const { return _sheet.At(X + x, _top + y); }
 
 private:
-    cairo_surface_t* _surface;
+    SheetPixels _sheet;
     int _top = 0;
 
 public:
