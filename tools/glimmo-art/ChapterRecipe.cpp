@@ -63,13 +63,7 @@ CharacterLookRecipe ReadLook(const JsonRecipe& recipe, const Json& character,
     const Json& node = recipe.Object(character, path, "look");
     std::string where = path + ".look";
     CharacterLookRecipe look;
-    std::string body = recipe.Text(node, where, "body");
-    std::optional<BodyShape> shape = BodyShapeFromName(body);
-    if (!shape) {
-        recipe.Fail(where + ".body",
-                    "unknown body shape \"" + body + "\" (known: " + Listed(BodyShapeNames) + ")");
-    }
-    look.Body = *shape;
+    look.Body = recipe.Named<BodyShape>(node, where, "body", BodyShapeNames, "body shape");
     look.Width = ReadBodyScale(recipe, node, where, "width");
     look.Height = ReadBodyScale(recipe, node, where, "height");
     look.BodyColour = recipe.Hex(recipe.Member(node, where, "colour"), where + ".colour");
@@ -87,21 +81,9 @@ CharacterRecipe ReadCharacter(const JsonRecipe& recipe, const Json& node, const 
                     "\"" + character.Id + "\" must be letters, digits, '_', '-' or '.' only");
     }
     character.Name = recipe.Text(node, path, "name");
-    std::string role = recipe.Text(node, path, "role");
-    std::optional<Role> family = RoleFromName(role);
-    if (!family) {
-        recipe.Fail(path + ".role",
-                    "unknown role \"" + role + "\" (known: " + Listed(RoleNames) + ")");
-    }
-    character.Family = *family;
+    character.Family = recipe.Named<Role>(node, path, "role", RoleNames, "role");
     character.Part = recipe.Text(node, path, "part");
-    std::string costume = recipe.Text(node, path, "costume");
-    std::optional<Costume> piece = CostumeFromName(costume);
-    if (!piece) {
-        recipe.Fail(path + ".costume",
-                    "unknown costume \"" + costume + "\" (known: " + Listed(CostumeNames) + ")");
-    }
-    character.Piece = *piece;
+    character.Piece = recipe.Named<Costume>(node, path, "costume", CostumeNames, "costume");
     character.Look = ReadLook(recipe, node, path);
     character.Sound2 = recipe.Flag(node, path, "sound2");
     return character;

@@ -1,13 +1,25 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "Colour.h"
 
 namespace GlimmoArt {
+
+// "a, b, c": for messages that list what is allowed.
+template <size_t N>
+std::string Listed(const std::array<std::string_view, N>& names) {
+    std::string text;
+    for (std::string_view name : names) {
+        text += (text.empty() ? "" : ", ") + std::string(name);
+    }
+    return text;
+}
 
 // A recipe file's JSON with readers that throw an ArtError naming the file and the member when
 // something is missing or of the wrong kind.
@@ -29,6 +41,21 @@ public:
     double Number(const Json& object, const std::string& path, const char* key) const;
     bool Flag(const Json& object, const std::string& path, const char* key) const;
     Colour Hex(const Json& value, const std::string& path) const;
+
+    // The member's text as one of `names`, the enum value at its index; an unknown name fails,
+    // listing the known ones ("unknown WHAT "x" (known: a, b, c)").
+    template <class T, size_t N>
+    T Named(const Json& object, const std::string& path, const char* key,
+            const std::array<std::string_view, N>& names, const char* what) const {
+        std::string name = Text(object, path, key);
+        for (size_t i = 0; i < N; ++i) {
+            if (names[i] == name) {
+                return static_cast<T>(i);
+            }
+        }
+        Fail(Join(path, key),
+             "unknown " + std::string(what) + " \"" + name + "\" (known: " + Listed(names) + ")");
+    }
 
     [[noreturn]] void Fail(const std::string& path, const std::string& problem) const;
 

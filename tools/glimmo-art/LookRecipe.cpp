@@ -1,7 +1,5 @@
 #include "LookRecipe.h"
 
-#include <optional>
-
 #include "JsonRecipe.h"
 
 namespace GlimmoArt {
@@ -9,19 +7,6 @@ namespace GlimmoArt {
 namespace {
 
 using Json = JsonRecipe::Json;
-
-template <class T, size_t N>
-T Named(const JsonRecipe& recipe, const Json& object, const std::string& path, const char* key,
-        const std::array<std::string_view, N>& names, const char* what) {
-    std::string name = recipe.Text(object, path, key);
-    for (size_t i = 0; i < N; ++i) {
-        if (names[i] == name) {
-            return static_cast<T>(i);
-        }
-    }
-    recipe.Fail(JsonRecipe::Join(path, key), "unknown " + std::string(what) + " \"" + name +
-                                                 "\" (known: " + Listed(names) + ")");
-}
 
 std::array<double, DanceSteps> Steps(const JsonRecipe& recipe, const Json& object,
                                      const std::string& path, const char* key) {
@@ -45,7 +30,7 @@ RoleLook ReadRole(const JsonRecipe& recipe, const Json& roles, Role role) {
     const Json& node = recipe.Object(roles, "roles", name.c_str());
     std::string path = "roles." + name;
     RoleLook look;
-    look.Shape = Named<BodyShape>(recipe, node, path, "shape", BodyShapeNames, "body shape");
+    look.Shape = recipe.Named<BodyShape>(node, path, "shape", BodyShapeNames, "body shape");
     look.Mouth = Steps(recipe, node, path, "mouth");
     look.Squint = Steps(recipe, node, path, "squint");
     return look;
@@ -56,8 +41,8 @@ ChapterLook ReadChapter(const JsonRecipe& recipe, const Json& node, const std::s
         recipe.Fail(path, "must be an object");
     }
     ChapterLook look;
-    look.Backdrop = Named<BackdropTheme>(recipe, node, path, "backdrop", BackdropNames, "backdrop");
-    look.Floor = Named<FloorPattern>(recipe, node, path, "floor", FloorNames, "floor");
+    look.Backdrop = recipe.Named<BackdropTheme>(node, path, "backdrop", BackdropNames, "backdrop");
+    look.Floor = recipe.Named<FloorPattern>(node, path, "floor", FloorNames, "floor");
     return look;
 }
 

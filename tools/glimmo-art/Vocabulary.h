@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,18 +66,5 @@ inline constexpr std::array<std::string_view, 15> BodyShapeNames = {
     "drum", "pear", "capsule", "egg", "ball", "ghost", "loaf", "mug",
     "box",  "gem",  "drop",    "can", "bulb", "cloud", "bell"};
 
-std::optional<Role> RoleFromName(std::string_view name);
-std::optional<Costume> CostumeFromName(std::string_view name);
-std::optional<BodyShape> BodyShapeFromName(std::string_view name);
 std::string_view NameOf(Role role);
-// "a, b, c": for messages that list what is allowed.
-template <size_t N>
-std::string Listed(const std::array<std::string_view, N>& names) {
-    std::string text;
-    for (std::string_view name : names) {
-        text += (text.empty() ? "" : ", ") + std::string(name);
-    }
-    return text;
-}
-
 }  // namespace GlimmoArt
