@@ -44,6 +44,10 @@ Options:
                         Saves the frame at T seconds of real (or simulated) time, with what
                         is shown over the game, at the device's screen size; repeatable. The
                         run goes on at least until the last one is taken.
+  --frame-stats FILE    A window run writes how its frames went to FILE as one JSON object at
+                        its end: the wall-clock time of the first frame shown (ns), frames,
+                        seconds, mean fps, the process's CPU seconds, the longest frame and
+                        every frame over 33 ms. A headless run ignores it.
   --quiet               No summary at the end of the run.
   --verbose             Shows every log line on standard error, not only warnings and errors.
   -h, --help            Shows this text.

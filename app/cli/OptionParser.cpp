@@ -154,6 +154,7 @@ std::vector<OptionRule> Rules(std::optional<Speed>& pace) {
         {"--trace", true, file(&Options::Trace, "--trace")},
         {"--record-mix", true, file(&Options::RecordMix, "--record-mix")},
         {"--screenshot", true, TakeScreenshot},
+        {"--frame-stats", true, file(&Options::FrameStats, "--frame-stats")},
         {"--quiet", false, flag(&Options::Quiet)},
         {"--verbose", false, flag(&Options::Verbose)},
     };

@@ -34,6 +34,8 @@ struct Options {
     std::optional<std::filesystem::path> Script;
     std::optional<std::filesystem::path> Trace;
     std::optional<std::filesystem::path> RecordMix;
+    // A window run writes how its frames went here at its end.
+    std::optional<std::filesystem::path> FrameStats;
     // In the order given.
     std::vector<Screenshot> Screenshots;
     bool Quiet = false;

@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopRunner.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "ads/testpanel/TestAdsPanel.h"
@@ -100,8 +101,32 @@ void DesktopRunner::SaveDueScreenshots(Engine::SdlWindow& window, double realTim
 }
 
 void DesktopRunner::Run(const std::function<bool()>& keepGoing) {
-    while (_driver->Frame() && keepGoing()) {
+    // Frame returns right after the frame is shown.
+    auto shown = [this] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        _frameStats.Shown(std::chrono::duration<double>(now).count(), FrameStats::RealtimeNowNs());
+    };
+    for (bool goOn = true; goOn;) {
+        goOn = _driver->Frame();
+        if (_frameStatsFile) {
+            shown();
+        }
+        goOn = goOn && keepGoing();
     }
+    WriteFrameStats();
+}
+
+void DesktopRunner::WriteFrameStats() {
+    if (!_frameStatsFile) {
+        return;
+    }
+    Engine::Logger& log = _driver->GetRuntime().GetLog();
+    std::string error;
+    if (!_frameStats.Write(*_frameStatsFile, error)) {
+        log.Error("Cannot write the frame stats: " + error);
+        return;
+    }
+    log.Info("Frame stats written to " + _frameStatsFile->string());
 }
 
 }  // namespace GlimmoApp

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/desktop/DesktopDialogs.h"
 #include "app/desktop/DesktopPresenter.h"
+#include "app/desktop/FrameStats.h"
 #include "app/session/Runner.h"
 #include "engine/backend/sdl/SdlDriver.h"
 
@@ -25,6 +28,9 @@ public:
     void TakeScreenshots(ScreenshotPlan& plan) override;
     void Run(const std::function<bool()>& keepGoing) override;
 
+    // At the end of Run, writes how the frames went (FrameStats) as JSON to `file`.
+    void WriteFrameStatsTo(std::filesystem::path file) { _frameStatsFile = std::move(file); }
+
     Engine::SdlDriver& Driver() { return *_driver; }
     DesktopPresenter& Presenter() { return _presenter; }
 
@@ -34,6 +40,7 @@ private:
     void Back();
     void SaveDueScreenshots(Engine::SdlWindow& window, double realTime);
     void NoteFirstFrame();
+    void WriteFrameStats();
 
     // Set once the driver is made; the presenter's clock reads it.
     Engine::Runtime* _runtime = nullptr;
@@ -42,6 +49,8 @@ private:
     std::unique_ptr<Engine::SdlDriver> _driver;
     DesktopDialogs _dialogs;
     ScreenshotPlan* _plan = nullptr;
+    std::optional<std::filesystem::path> _frameStatsFile;
+    FrameStats _frameStats;
 };
 
 }  // namespace GlimmoApp

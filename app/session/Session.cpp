@@ -151,7 +151,7 @@ std::unique_ptr<Runner> Session::OpenWindow(std::string& whyNot) {
         desktop.MoreContentDirs.push_back(_options.GeneratedDir);
     }
     desktop.LogSinks.push_back(_opening);
-    std::unique_ptr<Runner> runner;
+    std::unique_ptr<DesktopRunner> runner;
     try {
         runner = std::make_unique<DesktopRunner>(std::move(desktop));
     } catch (const Engine::WindowUnavailable& error) {
@@ -163,6 +163,9 @@ std::unique_ptr<Runner> Session::OpenWindow(std::string& whyNot) {
     PassOn(_opening->Lines());
     log.AddSink(_console);
     log.AddSink(_early);
+    if (_options.FrameStats) {
+        runner->WriteFrameStatsTo(*_options.FrameStats);
+    }
     return runner;
 }
 
@@ -219,6 +222,10 @@ void Session::StartRunner() {
     if (!_runner) {
         _runner = StartHeadless();
         PassOnWhatOnlyTheWindowSaid();
+        if (_options.FrameStats) {
+            _runner->GetRuntime().GetLog().Info(
+                "--frame-stats is for window runs; a headless run writes none");
+        }
     }
 
     Engine::Runtime& runtime = _runner->GetRuntime();
