@@ -47,9 +47,10 @@ std::shared_ptr<Asset> Resources::LoadCached(std::string_view category, std::str
         _log.Error("'" + std::string(name) + "' is not a valid " + std::string(category) + " name");
         return nullptr;
     }
-    auto key = std::make_pair(std::string(category), std::string(name));
+    Key key{std::string(category), std::string(name)};
     if (auto it = _cache.find(key); it != _cache.end()) {
-        return it->second;
+        NoteUse(key);
+        return it->second.Loaded;
     }
     if (_loading.contains(key)) {
         _log.Error("The " + key.first + " '" + key.second +
@@ -57,19 +58,56 @@ std::shared_ptr<Asset> Resources::LoadCached(std::string_view category, std::str
         return nullptr;
     }
     _loading.insert(key);
+    _loaderUses.emplace_back();
     std::shared_ptr<Asset> asset = loader(*this, name);
+    std::vector<Key> uses = std::move(_loaderUses.back());
+    _loaderUses.pop_back();
     _loading.erase(key);
     if (asset) {
-        _cache.emplace(std::move(key), asset);
+        _cache.emplace(key, Cached{asset, std::move(uses)});
+        NoteUse(key);
     }
     return asset;
+}
+
+void Resources::NoteUse(const Key& key) {
+    if (!_loaderUses.empty()) {
+        _loaderUses.back().push_back(key);
+    }
+    for (Recording* recording : _recordings) {
+        AddToRecording(*recording, key);
+    }
+}
+
+void Resources::AddToRecording(Recording& recording, const Key& key) {
+    auto it = _cache.find(key);
+    if (it == _cache.end() || !recording.Seen.insert(it->second.Loaded.get()).second) {
+        return;
+    }
+    recording.Assets.push_back(it->second.Loaded);
+    for (const Key& used : it->second.Uses) {
+        AddToRecording(recording, used);
+    }
+}
+
+std::vector<std::shared_ptr<Asset>> Resources::Record(const std::function<void()>& work) {
+    Recording recording;
+    _recordings.push_back(&recording);
+    try {
+        work();
+    } catch (...) {
+        std::erase(_recordings, &recording);
+        throw;
+    }
+    std::erase(_recordings, &recording);
+    return std::move(recording.Assets);
 }
 
 size_t Resources::UnloadUnused() {
     // Dropping an asset can free the ones only it referred to, so repeat until nothing goes.
     size_t total = 0;
     while (size_t dropped = std::erase_if(
-               _cache, [](const auto& item) { return item.second.use_count() == 1; })) {
+               _cache, [](const auto& item) { return item.second.Loaded.use_count() == 1; })) {
         total += dropped;
     }
     return total;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,6 +54,11 @@ public:
     // Forgets every cached asset that nobody else holds any more.
     size_t UnloadUnused();
 
+    // Runs `work` and returns every asset it loaded, found in the cache or not, with everything
+    // those assets loaded in turn when they were first read (a sprite sheet's sprites behind an
+    // animation), each once, in the order first met: what a scene about to open will need.
+    std::vector<std::shared_ptr<Asset>> Record(const std::function<void()>& work);
+
     // Names may not leave their folder: letters, digits, space, '_', '-', '.', and not "." or "..".
     static bool IsSafeName(std::string_view name);
     // assets/**/NAME.asset.json in the content folders, found by a scan made on first use.
@@ -62,8 +68,23 @@ public:
 
 private:
     using Loader = std::shared_ptr<Asset> (*)(Resources&, std::string_view);
+    using Key = std::pair<std::string, std::string>;
+    // A loaded asset and the keys of what its loader loaded, so a record that finds it in the
+    // cache still learns what it needs.
+    struct Cached {
+        std::shared_ptr<Asset> Loaded;
+        std::vector<Key> Uses;
+    };
+    // An open Record: what it met so far, and which of them it has already taken.
+    struct Recording {
+        std::vector<std::shared_ptr<Asset>> Assets;
+        std::set<const Asset*> Seen;
+    };
     std::shared_ptr<Asset> LoadCached(std::string_view category, std::string_view name,
                                       Loader loader);
+    // Tells the loader under way and every open record that `key` was asked for.
+    void NoteUse(const Key& key);
+    void AddToRecording(Recording& recording, const Key& key);
     void IndexDataAssets();
     void IndexDataAssets(const std::filesystem::path& folder);
 
@@ -71,8 +92,11 @@ private:
     std::vector<std::filesystem::path> _moreContentDirs;
     TypeRegistry& _types;
     Logger& _log;
-    std::map<std::pair<std::string, std::string>, std::shared_ptr<Asset>, std::less<>> _cache;
-    std::set<std::pair<std::string, std::string>> _loading;
+    std::map<Key, Cached, std::less<>> _cache;
+    std::set<Key> _loading;
+    // What each loader under way has asked for, innermost last.
+    std::vector<std::vector<Key>> _loaderUses;
+    std::vector<Recording*> _recordings;
     std::optional<std::map<std::string, std::filesystem::path, std::less<>>> _dataAssetFiles;
 };
 

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/object/World.h"
+#include "engine/scene/PicturePrefetcher.h"
+#include "engine/sprite/Sprite.h"
 
 namespace Engine {
 
@@ -78,26 +80,120 @@ void SceneManager::Update() {
             Activate(*operation);
         }
     }
+    if (_prefetch && !_prefetch->Built &&
+        _prefetch->Parsing.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        BuildPrefetched();
+    }
+}
+
+void SceneManager::Prefetch(std::string_view name) {
+    _prefetch.reset();
+    std::error_code code;
+    if (!Resources::IsSafeName(name) || !std::filesystem::is_regular_file(SceneFile(name), code)) {
+        return;
+    }
+    // Only the parse leaves the main thread: building makes objects in the world and loads
+    // through the resources, which are the main thread's.
+    _prefetch.emplace();
+    _prefetch->Name = std::string(name);
+    _prefetch->Parsing = std::async(std::launch::async, &SceneManager::Parse, SceneFile(name));
+    _trace.Record("scene", {{"name", _prefetch->Name}, {"phase", "prefetch"}});
+}
+
+std::optional<std::string> SceneManager::Prefetching() const {
+    return _prefetch ? std::optional(_prefetch->Name) : std::nullopt;
+}
+
+SceneManager::ParsedScene SceneManager::Parse(const std::filesystem::path& file) {
+    ParsedScene parsed;
+    parsed.Description = ReadJsonFile(file, parsed.Error);
+    return parsed;
+}
+
+void SceneManager::BuildPrefetched() {
+    Prefetched& prefetch = *_prefetch;
+    prefetch.Built = true;
+    const ParsedScene parsed = prefetch.Parsing.get();
+    std::optional<Roots> roots;
+    std::string error;
+    prefetch.Assets =
+        _resources.Record([&] { roots = BuildRoots(prefetch.Name, parsed, error, false); });
+    if (!roots) {
+        // Its load reads it again and says what is wrong.
+        _prefetch.reset();
+        return;
+    }
+    prefetch.Objects = std::move(*roots);
+    PrefetchPictures(prefetch.Assets);
+}
+
+void SceneManager::PrefetchPictures(const std::vector<std::shared_ptr<Asset>>& assets) {
+    if (!_pictures) {
+        return;
+    }
+    std::vector<std::filesystem::path> pictures;
+    for (const std::shared_ptr<Asset>& asset : assets) {
+        if (auto* sprite = dynamic_cast<const Sprite*>(asset.get()); sprite) {
+            std::filesystem::path file = sprite->ImageFile();
+            if (std::find(pictures.begin(), pictures.end(), file) == pictures.end()) {
+                pictures.push_back(std::move(file));
+            }
+        }
+    }
+    if (!pictures.empty()) {
+        _pictures->Prefetch(pictures);
+    }
+}
+
+std::optional<SceneManager::Roots> SceneManager::TakePrefetched(const std::string& name) {
+    if (!_prefetch || _prefetch->Name != name) {
+        return std::nullopt;
+    }
+    if (!_prefetch->Built) {
+        BuildPrefetched();
+    }
+    std::optional<Roots> roots;
+    if (_prefetch) {
+        roots = std::move(_prefetch->Objects);
+        _prefetch.reset();
+    }
+    return roots;
 }
 
 bool SceneManager::Build(SceneLoadOperation& operation) {
-    std::filesystem::path file = _resources.Locate(std::filesystem::path("scenes") /
-                                                   (operation.SceneName() + ".scene.json"));
-    std::string error;
-    auto description = ReadJsonFile(file, error);
-    if (!description) {
-        operation.Fail("the scene '" + operation.SceneName() + "' could not be read: " + error);
-        _log.Error("The scene could not be loaded: " + operation.Error());
-        return false;
+    std::optional<Roots> roots = TakePrefetched(operation.SceneName());
+    if (!roots) {
+        std::string error;
+        roots =
+            BuildRoots(operation.SceneName(), Parse(SceneFile(operation.SceneName())), error, true);
+        if (!roots) {
+            operation.Fail(error);
+            _log.Error("The scene could not be loaded: " + operation.Error());
+            return false;
+        }
+    }
+    operation._roots = std::move(*roots);
+    operation._stage = SceneLoadOperation::Stage::Built;
+    operation.SetProgress(0.9f);
+    return true;
+}
+
+std::optional<SceneManager::Roots> SceneManager::BuildRoots(const std::string& sceneName,
+                                                            const ParsedScene& parsed,
+                                                            std::string& error, bool logErrors) {
+    const std::filesystem::path file = SceneFile(sceneName);
+    if (!parsed.Description) {
+        error = "the scene '" + sceneName + "' could not be read: " + parsed.Error;
+        return std::nullopt;
+    }
+    const Json& description = *parsed.Description;
+    auto objects = description.find("objects");
+    if (!description.is_object() || objects == description.end() || !objects->is_array()) {
+        error = file.string() + ": a scene needs an \"objects\" array";
+        return std::nullopt;
     }
     ObjectBuilder builder(_world, _resources, file.string());
-    auto objects = description->find("objects");
-    if (!description->is_object() || objects == description->end() || !objects->is_array()) {
-        operation.Fail(file.string() + ": a scene needs an \"objects\" array");
-        _log.Error("The scene could not be loaded: " + operation.Error());
-        return false;
-    }
-    std::vector<std::unique_ptr<GameObject>> roots;
+    Roots roots;
     for (const Json& object : *objects) {
         if (auto root = builder.Build(object)) {
             roots.push_back(std::move(root));
@@ -109,19 +205,21 @@ bool SceneManager::Build(SceneLoadOperation& operation) {
     }
     builder.ResolveReferences(rootPointers);
     if (builder.Failed()) {
-        builder.LogErrors(_log);
-        operation.Fail("the scene '" + operation.SceneName() + "' has " +
-                       std::to_string(builder.Errors().Messages().size()) + " content errors");
-        _log.Error("The scene could not be loaded: " + operation.Error());
-        return false;
+        if (logErrors) {
+            builder.LogErrors(_log);
+        }
+        error = "the scene '" + sceneName + "' has " +
+                std::to_string(builder.Errors().Messages().size()) + " content errors";
+        return std::nullopt;
     }
-    operation._roots = std::move(roots);
-    operation._stage = SceneLoadOperation::Stage::Built;
-    operation.SetProgress(0.9f);
-    return true;
+    return roots;
 }
 
 void SceneManager::Activate(SceneLoadOperation& operation) {
+    // What was made ready for another scene is not needed now.
+    if (_prefetch && _prefetch->Name != operation.SceneName()) {
+        _prefetch.reset();
+    }
     _world.ReplaceScenes(operation.SceneName(), std::move(operation._roots));
     operation._roots.clear();
     operation.Complete();

@@ -1,17 +1,23 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/routine/AsyncOperation.h"
 
 namespace Engine {
 
+class Asset;
 class GameObject;
 class Logger;
+class PicturePrefetcher;
 class Resources;
 class Trace;
 class World;
@@ -46,14 +52,50 @@ public:
     // The oldest asynchronous load that has not completed yet; none while no load is under way.
     std::shared_ptr<const SceneLoadOperation> PendingLoad() const;
 
+    // Gets the scene ready before it is loaded, so that loading it later is short: its file is
+    // read and parsed on a worker thread at once, then at the end of the frame it is ready its
+    // objects are built, still asleep, with the assets they refer to, and the pictures of their
+    // sprites go to the picture prefetcher. A load of that scene takes the built objects; the
+    // load of another scene drops them. One scene at a time: a second call replaces the first.
+    // A scene that cannot be read or built is left to its load to report.
+    void Prefetch(std::string_view name);
+    // The scene being prefetched, or none.
+    std::optional<std::string> Prefetching() const;
+    // None by default: pictures are then read when first drawn. Must outlive its use here.
+    void SetPicturePrefetcher(PicturePrefetcher* prefetcher) { _pictures = prefetcher; }
+
     // Advances the pending loads; the runtime calls it at the end of each frame.
     void Update();
     void SetInFrame(bool inFrame) { _inFrame = inFrame; }
 
 private:
+    using Roots = std::vector<std::unique_ptr<GameObject>>;
+    struct ParsedScene {
+        std::optional<nlohmann::ordered_json> Description;
+        std::string Error;
+    };
+    // A scene made ready ahead of its load.
+    struct Prefetched {
+        std::string Name;
+        std::future<ParsedScene> Parsing;
+        bool Built = false;
+        Roots Objects;
+        // Held so the cache keeps them until the scene opens.
+        std::vector<std::shared_ptr<Asset>> Assets;
+    };
+
     std::shared_ptr<SceneLoadOperation> Request(std::string_view name);
     std::filesystem::path SceneFile(std::string_view name) const;
+    static ParsedScene Parse(const std::filesystem::path& file);
     bool Build(SceneLoadOperation& operation);
+    // The scene's objects, or none with `error` set (and the content errors logged).
+    std::optional<Roots> BuildRoots(const std::string& sceneName, const ParsedScene& parsed,
+                                    std::string& error, bool logErrors);
+    void BuildPrefetched();
+    // The prefetched objects of this scene, built now if they were not yet; none when there are
+    // none or they could not be built.
+    std::optional<Roots> TakePrefetched(const std::string& name);
+    void PrefetchPictures(const std::vector<std::shared_ptr<Asset>>& assets);
     void Activate(SceneLoadOperation& operation);
 
     World& _world;
@@ -63,6 +105,8 @@ private:
     bool _inFrame = false;
     std::vector<std::shared_ptr<SceneLoadOperation>> _pending;
     std::vector<std::shared_ptr<SceneLoadOperation>> _finishInFrame;
+    std::optional<Prefetched> _prefetch;
+    PicturePrefetcher* _pictures = nullptr;
 };
 
 }  // namespace Engine

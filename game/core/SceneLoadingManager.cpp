@@ -32,6 +32,9 @@ void SceneLoadingManager::SetLoadPanelActive(bool isActive) {
 
 Engine::Routine SceneLoadingManager::LoadWithDelay(std::string sceneName, float delay) {
     SetLoadPanelActive(true);
+    // The wait shows the panel anyway: the next scene is read and built meanwhile, so the
+    // switch itself is short.
+    Engine::CurrentRuntime().Scenes().Prefetch(sceneName);
     co_await Engine::WaitSeconds{delay};
     co_await AsyncLoadScene(std::move(sceneName));
     SetLoadPanelActive(false);

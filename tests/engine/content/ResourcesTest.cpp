@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,31 @@ TEST_F(ResourcesTest, SearchesTheFurtherFoldersAfterTheContentFolder) {
     EXPECT_EQ(resources.Locate("text/Missing.txt"), _folder.Content() / "text/Missing.txt")
         << "a missing file is looked for where it belongs";
     EXPECT_EQ(resources.Load<TextAsset>("Missing"), nullptr);
+}
+
+TEST_F(ResourcesTest, ARecordNamesWhatWasLoadedAndWhatThatLoadedEvenFromTheCache) {
+    WriteTune("Lead", {{"tempo", 90}, {"next", "Bass"}});
+    WriteTune("Bass", {{"tempo", 60}, {"next", "Drum"}});
+    WriteTune("Drum", {{"tempo", 30}});
+    WriteTune("Solo", {{"tempo", 120}, {"next", "Drum"}});
+    auto names = [](const std::vector<std::shared_ptr<Engine::Asset>>& assets) {
+        std::set<std::string> found;
+        for (const auto& asset : assets) {
+            found.insert(asset->Name());
+        }
+        return found;
+    };
+
+    const auto first = _resources.Record([&] { _resources.Load<Tune>("Lead"); });
+    EXPECT_EQ(names(first), (std::set<std::string>{"Lead", "Bass", "Drum"}));
+    // Now from the cache, whose loads of Bass and Drum do not run again; Solo shares Drum.
+    const auto again = _resources.Record([&] {
+        _resources.Load<Tune>("Lead");
+        _resources.Load<Tune>("Solo");
+    });
+    EXPECT_EQ(names(again), (std::set<std::string>{"Lead", "Bass", "Drum", "Solo"}));
+    EXPECT_EQ(again.size(), 4u) << "each asset once";
+    EXPECT_TRUE(_resources.Record([&] { _resources.Load<Tune>("Absent"); }).empty());
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ TEST_F(SceneLoadingManagerTest, ShowsThePanelAtOnceAndLoadsAfterTheDelayInGameTi
     Runtime().GetTime().SetTimeScale(0.5f);
     loader.LoadScene("ChapterSelection", 5);
     EXPECT_TRUE(panel->ActiveSelf());
+    // The wait gets the next scene ready.
+    EXPECT_EQ(Runtime().Scenes().Prefetching(), "ChapterSelection");
 
     Driver().Advance(9.9);
     EXPECT_EQ(ActiveScene(), "Gameplay");
