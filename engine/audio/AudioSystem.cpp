@@ -119,6 +119,9 @@ void AudioSystem::HandOver() {
     size_t sent = 0;
     for (; sent < _queue.size(); ++sent) {
         Queued& queued = _queue[sent];
+        if (queued.Clip && !LoadForMixer(*queued.Clip)) {
+            continue;  // nothing to play: the start is dropped
+        }
         if (!_mixer.Submit(queued.Command)) {
             break;
         }
@@ -164,9 +167,26 @@ void AudioSystem::CollectReleased() {
     while (_mixer.TakeReleased(clip)) {
         auto found = _inMixer.find(clip);
         if (found != _inMixer.end() && --found->second.second <= 0) {
+            // No voice plays it and none is about to: its samples wait on disk for the next
+            // start.
+            found->second.first->Unload();
             _inMixer.erase(found);
         }
     }
+}
+
+bool AudioSystem::LoadForMixer(AudioClip& clip) {
+    if (clip.IsLoaded()) {
+        return true;
+    }
+    const bool reported = !clip.LoadError().empty();
+    if (clip.Preload()) {
+        return true;
+    }
+    if (!reported) {
+        _runtime.GetLog().Error(clip.LoadError() + "; it plays as silence");
+    }
+    return false;
 }
 
 void AudioSystem::ReportRefusedStarts() {

@@ -93,6 +93,11 @@ private:
     void PlaceStart(MixerCommand& command) const;
     void HandOver();
     void RenderOffline();
+    // Reads a clip's samples before its first start reaches the mixer; false (logged once per
+    // clip) when they cannot be read.
+    bool LoadForMixer(AudioClip& clip);
+    // Takes back the clips the mixer is done with; one that no voice plays any more is
+    // unloaded.
     void CollectReleased();
     void ReportRefusedStarts();
     void BeginOutput(Output output);
@@ -105,7 +110,7 @@ private:
     uint32_t _lastSourceId = 0;
     std::vector<Queued> _queue;
     // The clips the mixer may be reading, each with the number of starts it has not yet
-    // given back.
+    // given back; a clip is loaded while it is here.
     std::unordered_map<const AudioClip*, std::pair<std::shared_ptr<AudioClip>, int64_t>> _inMixer;
     std::shared_ptr<AudioSink> _sink;
     std::vector<float> _block;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SampleLoops.h"
 
 namespace Engine {
 
@@ -92,7 +93,7 @@ void Mixer::Insert(const MixerCommand& command) {
 void Mixer::Apply(const MixerCommand& command, int64_t now) {
     bool starts =
         command.Type == MixerCommand::Kind::Play || command.Type == MixerCommand::Kind::PlayOneShot;
-    if (starts && (!command.Clip || command.Clip->Frames() == 0)) {
+    if (starts && (!command.Clip || command.Clip->Frames() == 0 || !command.Clip->IsLoaded())) {
         Release(command.Clip);  // nothing to play
         return;
     }
@@ -162,7 +163,8 @@ void Mixer::Apply(const MixerCommand& command, int64_t now) {
 void Mixer::Start(Voice& voice, const MixerCommand& command, int64_t now, bool main) {
     const AudioClip& clip = *command.Clip;
     voice.Clip = &clip;
-    voice.Samples = clip.Samples().data();
+    voice.Pcm16 = clip.Pcm16().empty() ? nullptr : clip.Pcm16().data();
+    voice.Floats = clip.Floats().data();
     voice.Frames = clip.Frames();
     voice.Channels = clip.Channels();
     int64_t position = command.Offset;
@@ -261,26 +263,49 @@ void Mixer::MixSegment(float* out, int64_t frames) {
     }
 }
 
-void Mixer::MixVoice(Voice& voice, float* out, int64_t frames, bool& ended) {
+namespace {
+
+// Adds gain × source to the stereo target, a frame at a time; 16-bit samples are scaled by
+// 2^-15 within the gain, which rounds exactly as dividing each sample first would. Plain loops
+// over restrict pointers, so they vectorise.
+template <typename Sample>
+void MixerAddMono(float* __restrict target, const Sample* __restrict source, int64_t count,
+                  float gain) {
+    for (int64_t i = 0; i < count; ++i) {
+        float value = gain * static_cast<float>(source[i]);
+        target[2 * i] += value;
+        target[2 * i + 1] += value;
+    }
+}
+
+template <typename Sample>
+void MixerAddStereo(float* __restrict target, const Sample* __restrict source, int64_t count,
+                    float gain) {
+    for (int64_t i = 0; i < 2 * count; ++i) {
+        target[i] += gain * static_cast<float>(source[i]);
+    }
+}
+
+}  // namespace
+
+ENGINE_SAMPLE_LOOP void Mixer::MixVoice(Voice& voice, float* out, int64_t frames, bool& ended) {
     const float gain = voice.Volume * voice.Scale;
+    const float pcmGain = gain * (1.0f / 32768.0f);
     int64_t done = 0;
     while (done < frames) {
         int64_t count = std::min(frames - done, voice.Frames - voice.Position);
         // A silent voice still moves on, so it stays in step for when it is heard again.
         if (gain != 0) {
-            float* __restrict target = out + 2 * done;
-            if (voice.Channels == 1) {
-                const float* __restrict source = voice.Samples + voice.Position;
-                for (int64_t i = 0; i < count; ++i) {
-                    float value = gain * source[i];
-                    target[2 * i] += value;
-                    target[2 * i + 1] += value;
-                }
+            float* target = out + 2 * done;
+            const int64_t first = voice.Channels * voice.Position;
+            if (voice.Pcm16 && voice.Channels == 1) {
+                MixerAddMono(target, voice.Pcm16 + first, count, pcmGain);
+            } else if (voice.Pcm16) {
+                MixerAddStereo(target, voice.Pcm16 + first, count, pcmGain);
+            } else if (voice.Channels == 1) {
+                MixerAddMono(target, voice.Floats + first, count, gain);
             } else {
-                const float* __restrict source = voice.Samples + 2 * voice.Position;
-                for (int64_t i = 0; i < 2 * count; ++i) {
-                    target[i] += gain * source[i];
-                }
+                MixerAddStereo(target, voice.Floats + first, count, gain);
             }
         }
         voice.Position += count;
@@ -295,7 +320,16 @@ void Mixer::MixVoice(Voice& voice, float* out, int64_t frames, bool& ended) {
     }
 }
 
-void Mixer::Limit(float* samples, int64_t count) {
+ENGINE_SAMPLE_LOOP void Mixer::Limit(float* samples, int64_t count) {
+    // Most blocks stay below the threshold throughout: one vectorised pass finds that out,
+    // and only a block with a peak above it is bent sample by sample.
+    int above = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        above |= std::abs(samples[i]) > LimiterThreshold;
+    }
+    if (!above) {
+        return;
+    }
     constexpr float knee = 1.0f - LimiterThreshold;
     for (int64_t i = 0; i < count; ++i) {
         float magnitude = std::abs(samples[i]);

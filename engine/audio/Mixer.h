@@ -77,7 +77,9 @@ public:
 private:
     struct Voice {
         const AudioClip* Clip = nullptr;  // none: the voice is free
-        const float* Samples = nullptr;
+        // One of the two, as the clip holds its samples.
+        const int16_t* Pcm16 = nullptr;
+        const float* Floats = nullptr;
         int64_t Frames = 0;
         int64_t Position = 0;
         int64_t Started = 0;

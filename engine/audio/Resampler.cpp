@@ -77,7 +77,7 @@ std::vector<float> Resample(std::span<const float> samples, int channels, int fr
         return {samples.begin(), samples.end()};
     }
     const int64_t inFrames = static_cast<int64_t>(samples.size()) / channels;
-    const int64_t outFrames = (inFrames * toRate + fromRate / 2) / fromRate;
+    const int64_t outFrames = ResampledFrames(inFrames, fromRate, toRate);
     const int64_t divisor = std::gcd(fromRate, toRate);
     const int64_t up = toRate / divisor;  // output frame n lies at input position n·down/up
     const int64_t down = fromRate / divisor;

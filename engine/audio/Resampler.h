@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -10,5 +11,12 @@ namespace Engine {
 // frequencies). The result has round(frames × toRate / fromRate) frames; when the rates are
 // equal the samples are copied exactly.
 std::vector<float> Resample(std::span<const float> samples, int channels, int fromRate, int toRate);
+
+// The frames Resample makes of `frames` frames.
+constexpr int64_t ResampledFrames(int64_t frames, int fromRate, int toRate) {
+    return fromRate == toRate || fromRate <= 0 || toRate <= 0
+               ? frames
+               : (frames * toRate + fromRate / 2) / fromRate;
+}
 
 }  // namespace Engine

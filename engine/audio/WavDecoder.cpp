@@ -1,7 +1,9 @@
 #include "engine/audio/WavDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace Engine {
 
@@ -35,6 +37,12 @@ struct Format {
     int BlockAlign = 0;
     int Bits = 0;
 };
+
+// The fmt chunk's fields this decoder reads lie within its first 40 bytes.
+constexpr uint64_t FmtBytesRead = 40;
+
+// Copies `size` bytes at `offset` of the file into `out`; false when they are not there.
+using ReadAt = std::function<bool(uint64_t offset, size_t size, uint8_t* out)>;
 
 // Checks the fmt chunk; the empty text when it describes something this decoder reads.
 std::string ReadFormat(std::span<const uint8_t> chunk, Format& format) {
@@ -84,8 +92,8 @@ std::string ReadFormat(std::span<const uint8_t> chunk, Format& format) {
     return {};
 }
 
-float Sample(const uint8_t* p, const Format& format) {
-    if (format.Code == FormatFloat) {
+float Sample(const uint8_t* p, const WavFormat& format) {
+    if (format.IsFloat) {
         float value;
         std::memcpy(&value, p, sizeof value);
         return std::isfinite(value) ? value : 0.0f;  // one bad sample must not poison the mix
@@ -105,35 +113,44 @@ float Sample(const uint8_t* p, const Format& format) {
     }
 }
 
-}  // namespace
-
-std::optional<WavData> DecodeWav(std::span<const uint8_t> bytes, std::string& error) {
-    if (bytes.size() < 12 || !IsId(bytes.data(), "RIFF") || !IsId(bytes.data() + 8, "WAVE")) {
+// Walks the chunks of a file of `fileSize` bytes, reading only their headers and the fmt
+// chunk's fields.
+std::optional<WavFormat> ReadChunks(const ReadAt& read, uint64_t fileSize, std::string& error) {
+    uint8_t riff[12];
+    if (fileSize < 12 || !read(0, 12, riff) || !IsId(riff, "RIFF") || !IsId(riff + 8, "WAVE")) {
         error = "not a RIFF/WAVE file";
         return std::nullopt;
     }
     // The RIFF size is often wrong in files from streaming writers; the file's length bounds
     // the chunks instead.
-    std::optional<std::span<const uint8_t>> fmt;
-    std::optional<std::span<const uint8_t>> data;
-    size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const uint8_t* header = bytes.data() + at;
+    std::optional<std::vector<uint8_t>> fmt;
+    std::optional<std::pair<uint64_t, uint64_t>> data;
+    uint64_t at = 12;
+    while (at + 8 <= fileSize) {
+        uint8_t header[8];
+        if (!read(at, 8, header)) {
+            error = "the file could not be read";
+            return std::nullopt;
+        }
         uint64_t size = U32(header + 4);
-        size_t body = at + 8;
+        uint64_t body = at + 8;
         if (IsId(header, "data")) {
-            if (body + size > bytes.size()) {
+            if (body + size > fileSize) {
                 error = "the data chunk is truncated (" + std::to_string(size) +
-                        " bytes declared, " + std::to_string(bytes.size() - body) + " present)";
+                        " bytes declared, " + std::to_string(fileSize - body) + " present)";
                 return std::nullopt;
             }
-            data = bytes.subspan(body, size);
+            data = {body, size};
         } else if (IsId(header, "fmt ")) {
-            if (body + size > bytes.size()) {
+            if (body + size > fileSize) {
                 error = "the fmt chunk is truncated";
                 return std::nullopt;
             }
-            fmt = bytes.subspan(body, size);
+            fmt.emplace(static_cast<size_t>(std::min(size, FmtBytesRead)));
+            if (!read(body, fmt->size(), fmt->data())) {
+                error = "the file could not be read";
+                return std::nullopt;
+            }
         }
         at = body + size + (size & 1);  // chunks are padded to an even length
     }
@@ -150,24 +167,62 @@ std::optional<WavData> DecodeWav(std::span<const uint8_t> bytes, std::string& er
         error = problem;
         return std::nullopt;
     }
-    if (data->size() % format.BlockAlign != 0) {
+    if (data->second % format.BlockAlign != 0) {
         error = "the data chunk ends inside a sample frame (truncated)";
         return std::nullopt;
     }
-    if (data->empty()) {
+    if (data->second == 0) {
         error = "there are no samples";
         return std::nullopt;
     }
-    WavData result;
-    result.Channels = format.Channels;
-    result.Rate = format.Rate;
-    int sampleBytes = format.Bits / 8;
-    size_t count = data->size() / sampleBytes;
-    result.Samples.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        result.Samples[i] = Sample(data->data() + i * sampleBytes, format);
+    return WavFormat{.IsFloat = format.Code == FormatFloat,
+                     .Channels = format.Channels,
+                     .Rate = format.Rate,
+                     .Bits = format.Bits,
+                     .BlockAlign = format.BlockAlign,
+                     .DataOffset = data->first,
+                     .DataBytes = data->second};
+}
+
+}  // namespace
+
+std::optional<WavFormat> ReadWavFormat(std::span<const uint8_t> bytes, std::string& error) {
+    auto read = [bytes](uint64_t offset, size_t size, uint8_t* out) {
+        if (offset + size > bytes.size()) {
+            return false;
+        }
+        std::memcpy(out, bytes.data() + offset, size);
+        return true;
+    };
+    return ReadChunks(read, bytes.size(), error);
+}
+
+std::optional<WavFormat> ReadWavFormat(std::FILE* file, uint64_t fileSize, std::string& error) {
+    auto read = [file](uint64_t offset, size_t size, uint8_t* out) {
+        return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
+               std::fread(out, 1, size, file) == size;
+    };
+    return ReadChunks(read, fileSize, error);
+}
+
+std::vector<float> DecodeWavSamples(const WavFormat& format, std::span<const uint8_t> data) {
+    const int sampleBytes = format.Bits / 8;
+    std::vector<float> samples(data.size() / static_cast<size_t>(sampleBytes));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = Sample(data.data() + i * sampleBytes, format);
     }
-    return result;
+    return samples;
+}
+
+std::optional<WavData> DecodeWav(std::span<const uint8_t> bytes, std::string& error) {
+    std::optional<WavFormat> format = ReadWavFormat(bytes, error);
+    if (!format) {
+        return std::nullopt;
+    }
+    return WavData{
+        .Channels = format->Channels,
+        .Rate = format->Rate,
+        .Samples = DecodeWavSamples(*format, bytes.subspan(format->DataOffset, format->DataBytes))};
 }
 
 }  // namespace Engine

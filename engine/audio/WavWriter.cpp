@@ -1,8 +1,8 @@
 #include "engine/audio/WavWriter.h"
 
-#include <algorithm>
+#include "engine/audio/Pcm16.h"
+
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -96,20 +96,16 @@ bool WavWriter::Write(std::span<const float> samples, int64_t) {
         return false;
     }
     const size_t count = static_cast<size_t>(frames * Channels);
-    _buffer.resize(count * sampleBytes);
-    uint8_t* out = _buffer.data();
-    for (size_t i = 0; i < count; ++i) {
-        if (_format == WavSampleFormat::Pcm16) {
-            // Scaled as readers divide, by 32768, so values on the 16-bit grid read back exactly.
-            float scaled = std::nearbyint(std::clamp(samples[i], -1.0f, 1.0f) * 32768.0f);
-            auto value = static_cast<int16_t>(std::min(scaled, 32767.0f));
-            out[2 * i] = static_cast<uint8_t>(value);
-            out[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
-        } else {
-            std::memcpy(out + 4 * i, &samples[i], 4);  // little-endian hosts only
-        }
+    // Float samples go out as they stand (little-endian hosts only); 16-bit ones are converted
+    // a block at a time.
+    const void* bytes = samples.data();
+    if (_format == WavSampleFormat::Pcm16) {
+        _buffer.resize(count);
+        ToPcm16(samples.first(count), _buffer.data());
+        bytes = _buffer.data();
     }
-    if (std::fwrite(_buffer.data(), 1, _buffer.size(), _file) != _buffer.size()) {
+    const size_t size = count * static_cast<size_t>(sampleBytes);
+    if (std::fwrite(bytes, 1, size, _file) != size) {
         return Fail("write");
     }
     _frames += frames;

@@ -46,7 +46,7 @@ private:
     WavSampleFormat _format;
     std::FILE* _file = nullptr;
     int64_t _frames = 0;
-    std::vector<uint8_t> _buffer;
+    std::vector<int16_t> _buffer;
     std::string _error;
 };
 

@@ -122,8 +122,9 @@ protected:
             const GlimmoEncore::GlimmoDabu& slot = *_manager->dabuList[stretch.Slot].Get();
             const GlimmoEncore::GlimmoDataContainer& character =
                 slot.glimmo->_charactersDataMode1.at(static_cast<size_t>(slot._assignedIndex));
-            const Engine::AudioClip& a = *character.sound;
-            const Engine::AudioClip& b = character.sound2 ? *character.sound2 : a;
+            Engine::AudioClip& a = *character.sound;
+            Engine::AudioClip& b = character.sound2 ? *character.sound2 : a;
+            EXPECT_TRUE(a.Preload() && b.Preload());
             const int64_t loop = a.Frames();
             const float volume = slot._audioSource->Volume();
             const int64_t last = std::min(stretch.End, _capture->FirstFrame() + _capture->Frames());
@@ -139,7 +140,7 @@ protected:
                 for (int channel = 0; channel < 2; ++channel) {
                     const int64_t in = clip.Channels() == 2 ? 2 * at + channel : at;
                     expected[out + static_cast<size_t>(channel)] +=
-                        volume * clip.Samples()[static_cast<size_t>(in)];
+                        volume * clip.Sample(static_cast<size_t>(in));
                 }
             }
         }

@@ -277,6 +277,7 @@ TEST_F(SilentSessionTest, WithoutAnOutputNothingIsMixed) {
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_EQ(Runtime().GetAudio().GetMixer().RenderedFrames(), 0);
     EXPECT_EQ(Runtime().GetAudio().GetMixer().ActiveVoices(), 0);
+    EXPECT_FALSE(source.Clip()->IsLoaded()) << "nor are the samples read";
 }
 
 }  // namespace

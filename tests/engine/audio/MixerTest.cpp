@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <random>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -134,6 +136,53 @@ TEST(Mixer, AnyBlockSizesRenderTheSameSamplesAtTheStampedFrames) {
         Mixer split(48000);
         submitAll(split);
         EXPECT_EQ(RenderAll(split, 6000, blocks), reference) << "first block " << blocks[0];
+    }
+}
+
+// A stage of six 16-bit loops, mono and stereo, of their own lengths, levels and starts, mixed
+// in odd blocks: every sample must be the sum, voice by voice in the order they started, of
+// volume × sample / 32768, the plain float loop the mix stood for before it was vectorised.
+TEST(Mixer, SixteenBitLoopsMixExactlyAsTheirPlainFloatSum) {
+    struct Loop {
+        int Channels;
+        int Frames;
+        int64_t Start;
+        float Volume;
+    };
+    const Loop loops[] = {{2, 4801, 0, 0.8f},    {1, 3000, 17, 0.7f},   {2, 2999, 480, 0.55f},
+                          {2, 5003, 1001, 1.0f}, {1, 1237, 2500, 0.3f}, {2, 4096, 3333, 0.65f}};
+    std::mt19937 random(22);
+    std::uniform_int_distribution<int> level(-4000, 4000);  // the sum stays below the limiter
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    Mixer mixer(48000);
+    for (size_t v = 0; v < std::size(loops); ++v) {
+        std::vector<int16_t> samples(static_cast<size_t>(loops[v].Channels * loops[v].Frames));
+        for (int16_t& sample : samples) {
+            sample = static_cast<int16_t>(level(random));
+        }
+        clips.push_back(std::make_shared<AudioClip>(loops[v].Channels, 48000, std::move(samples)));
+        mixer.Submit(Play(static_cast<uint32_t>(v + 1), *clips.back(), loops[v].Start, true,
+                          loops[v].Volume));
+    }
+    constexpr int64_t frames = 20000;
+    std::vector<float> heard = RenderAll(mixer, frames, {509, 64, 1024, 3});
+
+    std::vector<float> expected(static_cast<size_t>(2 * frames), 0.0f);
+    for (size_t v = 0; v < std::size(loops); ++v) {
+        const Loop& loop = loops[v];
+        std::span<const int16_t> samples = clips[v]->Pcm16();
+        for (int64_t frame = loop.Start; frame < frames; ++frame) {
+            const int64_t at = (frame - loop.Start) % loop.Frames;
+            for (int channel = 0; channel < 2; ++channel) {
+                const int64_t in = loop.Channels == 2 ? 2 * at + channel : at;
+                const float sample = samples[static_cast<size_t>(in)] / 32768.0f;
+                expected[static_cast<size_t>(2 * frame + channel)] += loop.Volume * sample;
+            }
+        }
+    }
+    ASSERT_EQ(heard.size(), expected.size());
+    for (size_t i = 0; i < heard.size(); ++i) {
+        ASSERT_EQ(heard[i], expected[i]) << "sample " << i;  // bit for bit
     }
 }
 

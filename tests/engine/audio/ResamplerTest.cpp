@@ -99,7 +99,11 @@ TEST_F(ClipResampling, ClipsArriveAtTheMixerRate) {
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Rate(), 48000);
     EXPECT_EQ(clip->Frames(), 48000);
-    std::vector<float> samples(clip->Samples().begin(), clip->Samples().end());
+    ASSERT_TRUE(clip->Preload());
+    std::vector<float> samples(static_cast<size_t>(clip->Frames()));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = clip->Sample(i);
+    }
     EXPECT_NEAR(MeasuredFrequency(samples, 1, 0, 48000), 1000, 0.1);
 }
 

@@ -138,7 +138,8 @@ TEST_F(ClipLoading, MatchingRateIsCopiedExactlyAndShared) {
     EXPECT_EQ(clip->Channels(), 2);
     EXPECT_EQ(clip->Rate(), 48000);
     EXPECT_EQ(clip->Frames(), 4);
-    EXPECT_EQ(std::vector<float>(clip->Samples().begin(), clip->Samples().end()), Values);
+    ASSERT_TRUE(clip->Preload());
+    EXPECT_EQ(std::vector<float>(clip->Floats().begin(), clip->Floats().end()), Values);
     EXPECT_EQ(Runtime().GetResources().Load<Engine::AudioClip>("Stereo"), clip);
 }
 

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <span>
 #include <vector>
 
+#include "engine/audio/Pcm16.h"
 #include "engine/audio/WavDecoder.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
@@ -55,6 +60,39 @@ TEST(WavWriter, SixteenBitsClipBeyondFullScale) {
     auto wav = ReadBack(folder.Path / "loud.wav", error);
     ASSERT_TRUE(wav) << error;
     EXPECT_EQ(wav->Samples, (std::vector<float>{32767 / 32768.0f, -1.0f, 32767 / 32768.0f, 0.0f}));
+}
+
+TEST(Pcm16, RoundsToTheNearestEvenClipsAndSilencesNaN) {
+    constexpr float step = 1.0f / 32768;
+    const struct {
+        float In;
+        int16_t Out;
+    } cases[] = {{0.0f, 0},           {-0.0f, 0},         {0.5f * step, 0},     {1.5f * step, 2},
+                 {-2.5f * step, -2},  {0.49f * step, 0},  {0.51f * step, 1},    {1.0f, 32767},
+                 {-1.0f, -32768},     {3.0f, 32767},      {-7.0f, -32768},      {1e30f, 32767},
+                 {-INFINITY, -32768}, {std::nanf(""), 0}, {12345 * step, 12345}};
+    for (const auto& c : cases) {
+        int16_t out = 1;
+        Engine::ToPcm16(std::span<const float>(&c.In, 1), &out);
+        EXPECT_EQ(out, c.Out) << c.In;
+    }
+    // Every length and alignment a vectorised loop splits differently, against the plain
+    // per-sample rounding.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> level(-1.2f, 1.2f);
+    std::vector<float> in(1031);
+    for (float& x : in) {
+        x = level(random);
+    }
+    for (size_t first : {0u, 1u, 3u}) {
+        std::span<const float> part = std::span<const float>(in).subspan(first);
+        std::vector<int16_t> out(part.size());
+        Engine::ToPcm16(part, out.data());
+        for (size_t i = 0; i < part.size(); ++i) {
+            float scaled = std::nearbyint(std::clamp(part[i], -1.0f, 1.0f) * 32768.0f);
+            ASSERT_EQ(out[i], static_cast<int16_t>(std::min(scaled, 32767.0f))) << part[i];
+        }
+    }
 }
 
 TEST(WavWriter, AnUnwritablePathIsAClearError) {
