@@ -61,6 +61,9 @@ struct DrawList {
     int Width = 0;
     int Height = 0;
     Color Clear = Color::Black();
+    // Which scenes are loaded, as a number that changes when they do (0: not told). What draws
+    // lets go of the pictures a switch left undrawn.
+    uint64_t Scenes = 0;
     std::vector<DrawCommand> Commands;
 
     DrawCommand& Add(DrawKind kind, DrawRect target, Color tint = Color::White()) {

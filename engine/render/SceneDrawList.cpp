@@ -204,10 +204,29 @@ void AddUiItem(DrawList& list, const UiDrawItem& item) {
 
 }  // namespace
 
+namespace {
+
+// The loaded scenes' names and identities folded into one number (FNV-1a): a switch to other
+// scenes, or a reload of one, changes it.
+uint64_t LoadedScenesStamp(const World& world) {
+    uint64_t stamp = 14695981039346656037ull;
+    auto mix = [&stamp](uint64_t value) { stamp = (stamp ^ value) * 1099511628211ull; };
+    for (const Scene* scene : world.LoadedScenes()) {
+        mix(reinterpret_cast<uintptr_t>(scene));
+        for (const char letter : scene->Name()) {
+            mix(static_cast<unsigned char>(letter));
+        }
+    }
+    return stamp;
+}
+
+}  // namespace
+
 DrawList BuildSceneDrawList(const World& world, const Device& device) {
     DrawList list;
     list.Width = device.ScreenWidth();
     list.Height = device.ScreenHeight();
+    list.Scenes = LoadedScenesStamp(world);
     if (const Camera* camera = Camera::Main()) {
         list.Clear = camera->BackgroundColor();
         AddSprites(list, world, *camera);

@@ -10,6 +10,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/backend/sdl/PictureDecoder.h"
 #include "engine/backend/sdl/TextLayout.h"
 #include "engine/core/Log.h"
 
@@ -21,6 +22,12 @@ namespace {
 constexpr const char* FallbackFont = "DejaVuSans";
 // A text not drawn in this many draws is let go: a countdown's old texts do not pile up.
 constexpr uint64_t KeepTextsForDraws = 4;
+// Fitted pictures are kept at sixteenths of their file's size, so a sprite that grows a little
+// does not read its file again.
+constexpr float CanvasScaleSteps = 16.0f;
+// A picture read ahead at more than this many times the size its first draw wants is read
+// again smaller.
+constexpr float CanvasShrinkBelow = 0.5f;
 
 Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::clamp(std::lround(channel * 255.0f), 0L, 255L));
@@ -74,9 +81,9 @@ struct SdlCanvas::Impl {
                 TTF_CloseFont(font);
             }
         }
-        for (auto& [file, texture] : Pictures) {
-            if (texture != nullptr) {
-                SDL_DestroyTexture(texture);
+        for (auto& [file, picture] : Pictures) {
+            if (picture.Texture != nullptr) {
+                SDL_DestroyTexture(picture.Texture);
             }
         }
         if (FontsReady) {
@@ -86,10 +93,23 @@ struct SdlCanvas::Impl {
 
     void Draw(const DrawList& list) {
         ++Draws;
+        NoteScenes(list.Scenes);
+        TakeInDecoded();
         SDL_SetRenderDrawColor(Renderer, ToByte(list.Clear.R), ToByte(list.Clear.G),
                                ToByte(list.Clear.B), ToByte(list.Clear.A));
-        SDL_RenderClear(Renderer);
+        if (Settings.FitPicturesToDrawnSize) {
+            // The target may be larger than the list (a window's bars stay as they are).
+            SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_NONE);
+            const SDL_FRect area{0, 0, static_cast<float>(list.Width),
+                                 static_cast<float>(list.Height)};
+            SDL_RenderFillRectF(Renderer, &area);
+        } else {
+            SDL_RenderClear(Renderer);
+        }
         SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
+        LongestOutputSide =
+            ToPixels(static_cast<float>(std::max(list.Width, list.Height)) * OutputScale);
+        FitPictures(list);
         for (const DrawCommand& command : list.Commands) {
             if (command.Tint.A <= 0 || command.Target.Width <= 0 || command.Target.Height <= 0) {
                 continue;  // draws nothing
@@ -107,6 +127,7 @@ struct SdlCanvas::Impl {
             }
         }
         ForgetOldTexts();
+        ForgetPicturesLeftBySwitch();
     }
 
     // Fills -----------------------------------------------------------------------------------
@@ -133,50 +154,294 @@ struct SdlCanvas::Impl {
 
     // Pictures --------------------------------------------------------------------------------
 
-    void DrawImage(const DrawCommand& command) {
-        SDL_Texture* texture = Picture(command.ImageFile);
-        if (texture == nullptr) {
+    struct Picture {
+        // None while not loaded (queued, or failed when Failed).
+        SDL_Texture* Texture = nullptr;
+        bool Failed = false;
+        int FileWidth = 0;
+        int FileHeight = 0;
+        int Width = 0;
+        int Height = 0;
+        // The scale asked for when it was last read (1 when not fitted).
+        float LoadedScale = 0;
+        // The request on the decoding thread whose answer is wanted (0: none), and its scale.
+        uint64_t Ticket = 0;
+        float QueuedScale = 0;
+        // Draws: when it was last drawn, when it was asked for, when its wish was last reset.
+        uint64_t LastDrawn = 0;
+        uint64_t Asked = 0;
+        uint64_t WishedAt = 0;
+        // The largest share of its file's size this draw's commands show it at, and the largest
+        // size (target pixels) they show it whole at, for a picture not read yet.
+        float Wish = 0;
+        float WholeWidth = 0;
+        float WholeHeight = 0;
+        bool DrawnSinceLoad = false;
+    };
+
+    // The file key of a command: the path's own string, no copy.
+    static const std::string& KeyOf(const std::filesystem::path& file) { return file.native(); }
+
+    Picture& Entry(const std::string& key) {
+        auto found = Pictures.find(key);
+        if (found == Pictures.end()) {
+            found = Pictures.emplace(key, Picture{}).first;
+            found->second.Asked = Draws;
+        }
+        return found->second;
+    }
+
+    // Fitted pictures are kept at sixteenths of their file's size, so a sprite that grows a
+    // little does not read its file again.
+    PictureDecoder::Fit FitFor(const Picture& picture) const {
+        PictureDecoder::Fit fit;
+        if (!Settings.FitPicturesToDrawnSize) {
+            return fit;
+        }
+        fit.Scale = picture.Wish;
+        fit.AtLeastWidth = picture.WholeWidth;
+        fit.AtLeastHeight = picture.WholeHeight;
+        fit.Steps = CanvasScaleSteps;
+        return fit;
+    }
+
+    // What a command asks of its picture: a share of its file's size on the target, or, drawn
+    // whole before its size is known, a size in target pixels.
+    void Wish(const DrawCommand& command, Picture& picture) const {
+        float width = command.Source.Width;
+        float height = command.Source.Height;
+        if (width <= 0 || height <= 0) {
+            width = static_cast<float>(picture.FileWidth);
+            height = static_cast<float>(picture.FileHeight);
+        }
+        if (width <= 0 || height <= 0) {
+            picture.WholeWidth = std::max(picture.WholeWidth, command.Target.Width * OutputScale);
+            picture.WholeHeight =
+                std::max(picture.WholeHeight, command.Target.Height * OutputScale);
             return;
         }
-        int width = 0;
-        int height = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-        SDL_Rect source{0, 0, width, height};
-        if (command.Source.Width > 0 && command.Source.Height > 0) {
-            // Sprites count rows from the bottom; the texture from the top.
-            source = {ToPixels(command.Source.X),
-                      height - ToPixels(command.Source.Y + command.Source.Height),
-                      ToPixels(command.Source.Width), ToPixels(command.Source.Height)};
+        picture.Wish = std::max(
+            picture.Wish,
+            std::max(command.Target.Width / width, command.Target.Height / height) * OutputScale);
+    }
+
+    // Before drawing: every picture the list draws is loaded, fitted at the largest size it is
+    // drawn at. A first sight reads it now; a picture that must grow, or that was read ahead much
+    // larger than it is drawn, is read again on the decoding thread and drawn as it is until
+    // then.
+    void FitPictures(const DrawList& list) {
+        for (const DrawCommand& command : list.Commands) {
+            if (command.Kind != DrawKind::Image || command.Tint.A <= 0) {
+                continue;
+            }
+            Picture& picture = Entry(KeyOf(command.ImageFile));
+            if (picture.WishedAt != Draws) {
+                picture.WishedAt = Draws;
+                picture.Wish = picture.WholeWidth = picture.WholeHeight = 0;
+            }
+            Wish(command, picture);
         }
-        const SDL_FRect target{command.Target.X, command.Target.Y, command.Target.Width,
-                               command.Target.Height};
-        const int flip =
-            (command.FlipX ? SDL_FLIP_HORIZONTAL : 0) | (command.FlipY ? SDL_FLIP_VERTICAL : 0);
+        for (auto& [key, picture] : Pictures) {
+            if (picture.WishedAt != Draws || picture.Failed) {
+                continue;
+            }
+            if (picture.Texture == nullptr) {
+                LoadNow(key, picture, FitFor(picture));
+                continue;
+            }
+            const PictureDecoder::Fit fit = FitFor(picture);
+            const float wanted = fit.ShareOf(picture.FileWidth, picture.FileHeight);
+            const bool grow = wanted > picture.LoadedScale;
+            const bool shrink =
+                !picture.DrawnSinceLoad && wanted < picture.LoadedScale * CanvasShrinkBelow;
+            const bool queuedEnough = picture.Ticket != 0 && picture.QueuedScale >= wanted;
+            if ((grow && !queuedEnough) || (shrink && picture.Ticket == 0)) {
+                Queue(key, picture, fit);
+            }
+        }
+    }
+
+    void Queue(const std::string& key, Picture& picture, const PictureDecoder::Fit& fit) {
+        picture.Ticket = ++LastTicket;
+        picture.QueuedScale = fit.ShareOf(picture.FileWidth, picture.FileHeight);
+        picture.Asked = Draws;
+        Decoder.Queue(key, picture.Ticket, fit);
+    }
+
+    void LoadNow(const std::string& key, Picture& picture, const PictureDecoder::Fit& fit) {
+        picture.Ticket = 0;  // an answer still coming is no longer wanted
+        TakeIn(picture, PictureDecoder::DecodeNow(key, 0, fit));
+    }
+
+    // Takes in what the decoding thread has read; answers no longer wanted are dropped.
+    void TakeInDecoded() {
+        if (Decoder.Outstanding() == 0) {
+            return;
+        }
+        Ready.clear();
+        Decoder.TakeReady(UploadsPerDraw, Ready);
+        for (PictureDecoder::Decoded& decoded : Ready) {
+            auto found = Pictures.find(decoded.Key);
+            if (found == Pictures.end() || found->second.Ticket != decoded.Ticket) {
+                continue;
+            }
+            Picture& picture = found->second;
+            picture.Ticket = 0;
+            TakeIn(picture, std::move(decoded));
+        }
+    }
+
+    void TakeIn(Picture& picture, PictureDecoder::Decoded decoded) {
+        if (!decoded.Surface) {
+            if (picture.Texture == nullptr) {
+                picture.Failed = true;
+                Log.Error("Cannot load picture \"" + decoded.Key +
+                          "\", it is not drawn: " + decoded.Error);
+            }
+            return;
+        }
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(Renderer, decoded.Surface.get());
+        if (texture == nullptr) {
+            if (picture.Texture == nullptr) {
+                picture.Failed = true;
+                Log.Error("Cannot load picture \"" + decoded.Key +
+                          "\", it is not drawn: " + SDL_GetError());
+            }
+            return;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        // Sprites are drawn at other sizes than their sheets': smooth, not blocky.
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        if (picture.Texture != nullptr) {
+            SDL_DestroyTexture(picture.Texture);
+        }
+        picture.Texture = texture;
+        picture.FileWidth = decoded.FileWidth;
+        picture.FileHeight = decoded.FileHeight;
+        picture.Width = decoded.Surface->w;
+        picture.Height = decoded.Surface->h;
+        picture.LoadedScale =
+            std::min(static_cast<float>(picture.Width) / std::max(1, picture.FileWidth),
+                     static_cast<float>(picture.Height) / std::max(1, picture.FileHeight));
+        picture.DrawnSinceLoad = false;
+    }
+
+    void Prefetch(const std::vector<std::filesystem::path>& files) {
+        for (const std::filesystem::path& file : files) {
+            const std::string& key = KeyOf(file);
+            if (key.empty() || Pictures.contains(key)) {
+                continue;
+            }
+            Picture& picture = Entry(key);
+            // How large it will be drawn is not known yet: no larger than the whole target, or
+            // the size it was drawn at before it was let go.
+            PictureDecoder::Fit fit;
+            if (auto before = DrawnScales.find(key); before != DrawnScales.end()) {
+                fit.Scale = before->second;
+            } else if (Settings.FitPicturesToDrawnSize) {
+                fit.LongestSide = LongestOutputSide;
+            }
+            Queue(key, picture, fit);
+        }
+    }
+
+    // FitPictures has loaded what the list draws.
+    void DrawImage(const DrawCommand& command) {
+        auto found = Pictures.find(KeyOf(command.ImageFile));
+        if (found == Pictures.end() || found->second.Texture == nullptr) {
+            return;
+        }
+        Picture& picture = found->second;
+        picture.LastDrawn = Draws;
+        picture.DrawnSinceLoad = true;
+        SDL_Texture* texture = picture.Texture;
         // The texture is shared by every command that draws it: set its tint each time.
         SDL_SetTextureColorMod(texture, ToByte(command.Tint.R), ToByte(command.Tint.G),
                                ToByte(command.Tint.B));
         SDL_SetTextureAlphaMod(texture, ToByte(command.Tint.A));
-        ReportFailure(SDL_RenderCopyExF(Renderer, texture, &source, &target, 0, nullptr,
-                                        static_cast<SDL_RendererFlip>(flip)),
-                      "picture");
+        const SDL_FRect target{command.Target.X, command.Target.Y, command.Target.Width,
+                               command.Target.Height};
+        const int flip =
+            (command.FlipX ? SDL_FLIP_HORIZONTAL : 0) | (command.FlipY ? SDL_FLIP_VERTICAL : 0);
+        const bool whole = command.Source.Width <= 0 || command.Source.Height <= 0;
+        if (picture.Width == picture.FileWidth && picture.Height == picture.FileHeight) {
+            SDL_Rect source{0, 0, picture.Width, picture.Height};
+            if (!whole) {
+                // Sprites count rows from the bottom; the texture from the top.
+                source = {ToPixels(command.Source.X),
+                          picture.Height - ToPixels(command.Source.Y + command.Source.Height),
+                          ToPixels(command.Source.Width), ToPixels(command.Source.Height)};
+            }
+            ReportFailure(SDL_RenderCopyExF(Renderer, texture, &source, &target, 0, nullptr,
+                                            static_cast<SDL_RendererFlip>(flip)),
+                          "picture");
+            return;
+        }
+        // A fitted picture's cells fall between its pixels: texture coordinates, not pixels.
+        DrawRect source{0, 0, static_cast<float>(picture.FileWidth),
+                        static_cast<float>(picture.FileHeight)};
+        if (!whole) {
+            source = command.Source;
+        }
+        float u0 = source.X / picture.FileWidth;
+        float u1 = (source.X + source.Width) / picture.FileWidth;
+        float v0 = 1.0f - (source.Y + source.Height) / picture.FileHeight;
+        float v1 = 1.0f - source.Y / picture.FileHeight;
+        if (command.FlipX) {
+            std::swap(u0, u1);
+        }
+        if (command.FlipY) {
+            std::swap(v0, v1);
+        }
+        const SDL_Color colour{ToByte(command.Tint.R), ToByte(command.Tint.G),
+                               ToByte(command.Tint.B), ToByte(command.Tint.A)};
+        const float left = target.x;
+        const float top = target.y;
+        const float right = target.x + target.w;
+        const float bottom = target.y + target.h;
+        const SDL_Vertex corners[4] = {
+            {{left, top}, colour, {u0, v0}},
+            {{right, top}, colour, {u1, v0}},
+            {{right, bottom}, colour, {u1, v1}},
+            {{left, bottom}, colour, {u0, v1}},
+        };
+        static constexpr int Triangles[6] = {0, 1, 2, 0, 2, 3};
+        ReportFailure(SDL_RenderGeometry(Renderer, texture, corners, 4, Triangles, 6), "picture");
     }
 
-    SDL_Texture* Picture(const std::filesystem::path& file) {
-        const std::string key = file.string();
-        if (auto found = Pictures.find(key); found != Pictures.end()) {
-            return found->second;
+    // A new set of scenes: once it has settled, what it no longer draws is let go.
+    void NoteScenes(uint64_t scenes) {
+        if (scenes == Scenes) {
+            return;
         }
-        SDL_Texture* texture = key.empty() ? nullptr : IMG_LoadTexture(Renderer, key.c_str());
-        if (texture == nullptr) {
-            Log.Error("Cannot load picture \"" + key + "\", it is not drawn: " +
-                      (key.empty() ? std::string("no file named") : IMG_GetError()));
-        } else {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            // Sprites are drawn at other sizes than their sheets': smooth, not blocky.
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        Scenes = scenes;
+        SwitchedAt = Draws;
+        SettlePending = true;
+    }
+
+    // Pictures neither drawn nor asked for since the last switch are let go once the new scenes
+    // have drawn SettleDraws frames; the size each was drawn at is remembered for reading it
+    // ahead again.
+    void ForgetPicturesLeftBySwitch() {
+        if (!SettlePending || Draws - SwitchedAt < SettleDraws) {
+            return;
         }
-        Pictures.emplace(key, texture);
-        return texture;
+        SettlePending = false;
+        for (auto entry = Pictures.begin(); entry != Pictures.end();) {
+            Picture& picture = entry->second;
+            const bool used = picture.LastDrawn >= SwitchedAt || picture.Asked >= SwitchedAt;
+            if (used || picture.Failed) {
+                ++entry;
+                continue;
+            }
+            if (picture.Texture != nullptr) {
+                if (picture.DrawnSinceLoad || picture.LastDrawn > 0) {
+                    DrawnScales[entry->first] = picture.LoadedScale;
+                }
+                SDL_DestroyTexture(picture.Texture);
+            }
+            entry = Pictures.erase(entry);
+        }
     }
 
     // Texts -----------------------------------------------------------------------------------
@@ -395,8 +660,18 @@ struct SdlCanvas::Impl {
     bool FontsReady = false;
     bool NoFontReported = false;
     uint64_t Draws = 0;
-    // A null texture or font marks a file that failed, so it is not tried again.
-    std::unordered_map<std::string, SDL_Texture*> Pictures;
+    float OutputScale = 1.0f;
+    int LongestOutputSide = 0;
+    // A failed picture or a null font marks a file that failed, so it is not tried again.
+    std::unordered_map<std::string, Picture> Pictures;
+    // The scale pictures let go of were last drawn at, for reading them ahead again.
+    std::unordered_map<std::string, float> DrawnScales;
+    PictureDecoder Decoder;
+    std::vector<PictureDecoder::Decoded> Ready;
+    uint64_t LastTicket = 0;
+    uint64_t Scenes = 0;
+    uint64_t SwitchedAt = 0;
+    bool SettlePending = false;
     std::unordered_map<std::string, std::filesystem::path> FontFiles;
     std::unordered_map<std::string, TTF_Font*> Fonts;
     std::unordered_map<std::string, RenderedText> Texts;
@@ -412,9 +687,32 @@ void SdlCanvas::Draw(const DrawList& list) {
     _impl->Draw(list);
 }
 
+void SdlCanvas::SetOutputScale(float scale) {
+    _impl->OutputScale = scale > 0 ? scale : 1.0f;
+}
+
+void SdlCanvas::Prefetch(const std::vector<std::filesystem::path>& pictures) {
+    _impl->Prefetch(pictures);
+}
+
 size_t SdlCanvas::LoadedPictures() const {
-    return static_cast<size_t>(std::count_if(_impl->Pictures.begin(), _impl->Pictures.end(),
-                                             [](const auto& entry) { return entry.second; }));
+    return static_cast<size_t>(
+        std::count_if(_impl->Pictures.begin(), _impl->Pictures.end(),
+                      [](const auto& entry) { return entry.second.Texture != nullptr; }));
+}
+
+size_t SdlCanvas::PictureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, picture] : _impl->Pictures) {
+        if (picture.Texture != nullptr) {
+            bytes += static_cast<size_t>(picture.Width) * picture.Height * 4;
+        }
+    }
+    return bytes;
+}
+
+size_t SdlCanvas::PrefetchesOutstanding() const {
+    return _impl->Decoder.Outstanding();
 }
 
 size_t SdlCanvas::CachedTexts() const {

@@ -18,17 +18,24 @@ namespace Engine {
 class Logger;
 
 // Draws draw lists with an SDL renderer (a window's, or a software one on a surface), onto the
-// renderer's current target at one list pixel per target pixel. Pictures are loaded on first
-// use and kept; texts are rendered once per text, font, size and width and kept while they are
-// drawn. A picture or font that cannot be loaded is logged once and drawn as nothing (a missing
-// font falls back to DejaVuSans in its style: "X-Bold" to "DejaVuSans-Bold"), so a broken file
-// never stops a frame. The renderer must outlive the canvas, whose textures belong to it.
+// renderer's current target, at one list pixel per target pixel times the output scale.
+// Pictures are loaded on first use, or ahead of it on a worker thread when prefetched; the
+// pictures a scene switch leaves undrawn are let go once the new scenes have settled, so
+// memory follows what is on screen. Texts are rendered once per text, font, size and width and
+// kept while they are drawn. A picture or font that cannot be loaded is logged once and drawn
+// as nothing (a missing font falls back to DejaVuSans in its style: "X-Bold" to
+// "DejaVuSans-Bold"), so a broken file never stops a frame. The renderer must outlive the
+// canvas, whose textures belong to it. Main thread, but for its own decoding thread.
 class SdlCanvas {
 public:
     struct Options {
         // Where fonts are looked for, as FONT.ttf in a folder or one just inside it, in order.
         std::vector<std::filesystem::path> FontDirs = {
             "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype", "/usr/share/fonts"};
+        // Pictures kept at the largest size they are drawn at on the target (never above their
+        // file's), not their file's: a window's memory. Off, they stay at their file's size,
+        // pixel for pixel (screenshots).
+        bool FitPicturesToDrawnSize = false;
     };
 
     SdlCanvas(SDL_Renderer* renderer, Logger& log, Options options);
@@ -37,10 +44,28 @@ public:
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
 
-    // Clears the target to the list's colour and draws every command in order.
+    // Clears the list's area of the target to the list's colour and draws every command in
+    // order; first it takes in up to UploadsPerDraw pictures decoded ahead.
     void Draw(const DrawList& list);
+    // Target pixels per list pixel (the renderer's own scale, set by whoever draws): pictures
+    // fit to the size they take on the target.
+    void SetOutputScale(float scale);
+    // Starts reading these pictures on the decoding thread, so their first draw finds them
+    // ready; those already loaded, queued or known to be missing are skipped. A picture read
+    // ahead and not drawn by the time the scenes after the next switch settle is let go.
+    void Prefetch(const std::vector<std::filesystem::path>& pictures);
+
+    // Pictures taken in at most per draw: a texture's upload takes a few milliseconds.
+    static constexpr size_t UploadsPerDraw = 2;
+    // Draws after a scene switch before the pictures it left undrawn are let go: the new
+    // scenes' first frames may still be fading in.
+    static constexpr uint64_t SettleDraws = 30;
 
     size_t LoadedPictures() const;
+    // The loaded pictures' pixels, in bytes.
+    size_t PictureBytes() const;
+    // Pictures queued for reading ahead or read and not yet taken in.
+    size_t PrefetchesOutstanding() const;
     size_t CachedTexts() const;
 
 private:

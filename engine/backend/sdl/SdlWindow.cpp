@@ -172,30 +172,34 @@ struct SdlWindow::Impl {
     }
 
     bool OpenFrame() {
-        Frame = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                  Settings.DeviceWidth, Settings.DeviceHeight);
-        if (Frame == nullptr) {
-            Log.Error("Cannot make the frame of " + std::to_string(Settings.DeviceWidth) + "x" +
-                      std::to_string(Settings.DeviceHeight) + " pixels: " + SDL_GetError());
-            return false;
-        }
-        // Scaled to the window: smooth, not blocky.
-        SDL_SetTextureScaleMode(Frame, SDL_ScaleModeLinear);
-        Canvas = std::make_unique<SdlCanvas>(Renderer, Log);
-        // Until the first draw the frame is black, not whatever the memory held.
-        DrawList black;
-        black.Width = Settings.DeviceWidth;
-        black.Height = Settings.DeviceHeight;
-        Draw(black);
+        SdlCanvas::Options canvas;
+        canvas.FitPicturesToDrawnSize = true;
+        Canvas = std::make_unique<SdlCanvas>(Renderer, Log, canvas);
         return true;
     }
 
+    // Straight into the window's buffer at the letterbox's scale: no frame of the device's
+    // size to fill and then shrink, and pictures no larger than they show.
     void Draw(const DrawList& list) {
-        if (!Target(Frame)) {
-            return;
-        }
-        Canvas->Draw(list);
         TargetWindow();
+        SDL_RenderSetViewport(Renderer, nullptr);
+        SDL_RenderSetScale(Renderer, 1, 1);
+        SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(Renderer);
+        const DrawRect picture = CurrentLetterbox().Picture();
+        if (picture.Width <= 0 || picture.Height <= 0) {
+            return;  // a window with no room
+        }
+        const float scale = picture.Width / static_cast<float>(Settings.DeviceWidth);
+        SDL_RenderSetScale(Renderer, scale, scale);
+        // The viewport is given in the scaled units, the bars left out.
+        const SDL_Rect viewport{static_cast<int>(std::lround(picture.X / scale)),
+                                static_cast<int>(std::lround(picture.Y / scale)),
+                                Settings.DeviceWidth, Settings.DeviceHeight};
+        SDL_RenderSetViewport(Renderer, &viewport);
+        Canvas->SetOutputScale(scale);
+        Canvas->Draw(list);
+        LastList = &list;
     }
 
     // The GL driver makes the window's own buffers on the first switch back to them.
@@ -204,18 +208,25 @@ struct SdlWindow::Impl {
         SDL_SetRenderTarget(Renderer, nullptr);
     }
 
+    // The list just drawn, drawn again into a frame of the device's size and read back.
     bool SaveFrame(const std::filesystem::path& file) {
+        if (LastList == nullptr) {
+            Log.Error("Cannot save the frame as \"" + file.string() + "\": none is drawn");
+            return false;
+        }
         SurfacePtr surface = MakeFrameSurface(Settings.DeviceWidth, Settings.DeviceHeight);
         if (!surface) {
             Log.Error("Cannot save the frame as \"" + file.string() + "\": " + SDL_GetError());
             return false;
         }
-        if (!Target(Frame)) {
+        if (!MakeFrame() || !Target(Frame)) {
             return false;
         }
+        Canvas->Draw(*LastList);
         const int read = SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
                                               surface->pixels, surface->pitch);
-        SDL_SetRenderTarget(Renderer, nullptr);
+        // Back to the window, whose scale and viewport SDL kept for it.
+        TargetWindow();
         if (read != 0) {
             Log.Error("Cannot read the frame to save it as \"" + file.string() +
                       "\": " + SDL_GetError());
@@ -224,16 +235,22 @@ struct SdlWindow::Impl {
         return SavePng(surface.get(), file, Log);
     }
 
-    void Present() {
-        TargetWindow();
-        SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-        SDL_RenderClear(Renderer);
-        const DrawRect picture = CurrentLetterbox().Picture();
-        const SDL_FRect target{picture.X, picture.Y, picture.Width, picture.Height};
-        if (SDL_RenderCopyF(Renderer, Frame, nullptr, &target) != 0 && !PresentFailed) {
-            PresentFailed = true;
-            Log.Error(std::string("Cannot show the frame in the window: ") + SDL_GetError());
+    bool MakeFrame() {
+        if (Frame != nullptr) {
+            return true;
         }
+        Frame = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                  Settings.DeviceWidth, Settings.DeviceHeight);
+        if (Frame == nullptr) {
+            Log.Error("Cannot make the frame of " + std::to_string(Settings.DeviceWidth) + "x" +
+                      std::to_string(Settings.DeviceHeight) + " pixels: " + SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+
+    void Present() {
+        LastList = nullptr;
         SDL_RenderPresent(Renderer);
     }
 
@@ -276,12 +293,14 @@ struct SdlWindow::Impl {
     bool VideoStarted = false;
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
+    // Made on the first saved frame.
     SDL_Texture* Frame = nullptr;
     std::unique_ptr<SdlCanvas> Canvas;
+    // The list of the frame being drawn, until it is shown: a saved frame draws it again.
+    const DrawList* LastList = nullptr;
     std::string Name;
     // A failure that would repeat every frame is told once.
     bool TargetFailed = false;
-    bool PresentFailed = false;
 };
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, Logger& log) {
@@ -305,6 +324,10 @@ bool SdlWindow::SaveFrame(const std::filesystem::path& file) {
 
 void SdlWindow::Present() {
     _impl->Present();
+}
+
+void SdlWindow::Prefetch(const std::vector<std::filesystem::path>& pictures) {
+    _impl->Canvas->Prefetch(pictures);
 }
 
 void SdlWindow::ToggleFullscreen() {

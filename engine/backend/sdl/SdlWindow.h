@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/Letterbox.h"
 #include "engine/render/DrawList.h"
@@ -16,10 +17,10 @@ namespace Engine {
 class Logger;
 class SdlCanvas;
 
-// The game's window: the device's screen drawn into a frame of the device's size, shown scaled
-// to fit the window and letterboxed. Resizable, with a fullscreen toggle; presenting waits for
-// the display's refresh when vsync is on. Needs SDL's video subsystem, which it starts and stops
-// itself (reference-counted by SDL).
+// The game's window: the device's screen drawn straight into the window at the scale that fits
+// it, letterboxed; pictures kept no larger than they show. Resizable, with a fullscreen toggle;
+// presenting waits for the display's refresh when vsync is on. Needs SDL's video subsystem, which
+// it starts and stops itself (reference-counted by SDL).
 class SdlWindow {
 public:
     struct Options {
@@ -40,12 +41,15 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Draws the list into the device-sized frame.
+    // Draws the list into the window's next frame. The list must stay alive until Present.
     void Draw(const DrawList& list);
-    // Writes the frame last drawn, at the device's size, as a PNG file; false (logged) on failure.
+    // Writes the frame being drawn (between Draw and Present), at the device's size, as a PNG
+    // file; false (logged) on failure.
     bool SaveFrame(const std::filesystem::path& file);
-    // Shows the frame in the window, letterboxed.
+    // Shows the frame drawn.
     void Present();
+    // Starts reading these pictures ahead, off the main thread (SdlCanvas::Prefetch).
+    void Prefetch(const std::vector<std::filesystem::path>& pictures);
 
     void ToggleFullscreen();
     bool IsFullscreen() const;

@@ -110,10 +110,12 @@ TEST_F(SdlWindowTest, DrawsSavesAndPresentsTheDeviceFrameLetterboxed) {
     EXPECT_GE(box.DrawableWidth, box.WindowWidth);
     EXPECT_NEAR(box.Picture().Width / box.Picture().Height, 320.0f / 180.0f, 0.02);
 
-    window->Draw(Scene(320, 180));
-    window->Present();
+    // Saved between drawing and showing, as a run's screenshots are.
+    const Engine::DrawList scene = Scene(320, 180);
+    window->Draw(scene);
     const auto file = _folder.Path / "window.png";
     ASSERT_TRUE(window->SaveFrame(file));
+    window->Present();
     const auto png = EngineTests::ReadPng(file);
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->Width, 320);

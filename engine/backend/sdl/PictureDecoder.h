@@ -1,0 +1,90 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace Engine {
+
+// Reads picture files into memory as RGBA pixels, shrunk to the share of their size they are
+// drawn at, either at once or on a worker thread of its own (started on the first queued
+// file). Shrinking averages every file pixel a picture pixel covers, weighted by its alpha, so
+// a small picture keeps its edges neither dark nor jagged. No renderer here: what draws turns
+// the pixels into textures on its own thread.
+class PictureDecoder {
+public:
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface* surface) const;
+    };
+    using Pixels = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+    struct Decoded {
+        std::string Key;
+        // Given with the request, handed back: what asked can tell an answer it no longer wants.
+        uint64_t Ticket = 0;
+        // None when the file cannot be read; Error then says why.
+        Pixels Surface;
+        std::string Error;
+        // The file's own size; the surface's is at most that.
+        int FileWidth = 0;
+        int FileHeight = 0;
+    };
+
+    PictureDecoder() = default;
+    ~PictureDecoder();
+    PictureDecoder(const PictureDecoder&) = delete;
+    PictureDecoder& operator=(const PictureDecoder&) = delete;
+
+    // How large a picture is kept, as a share of its file's size (0 to 1, each side at least
+    // one pixel).
+    struct Fit {
+        float Scale = 1;
+        // Its whole file is drawn this large (pixels): at least that share, too.
+        float AtLeastWidth = 0;
+        float AtLeastHeight = 0;
+        // Above 0: shares rounded up to 1/Steps (and at least that).
+        float Steps = 0;
+        // Above 0: no larger than this on its longer side.
+        int LongestSide = 0;
+
+        float ShareOf(int fileWidth, int fileHeight) const;
+    };
+
+    // Reads the file `key` at the size `fit` gives, now.
+    static Decoded DecodeNow(const std::string& key, uint64_t ticket, const Fit& fit);
+    // The same on the worker thread; the answer waits in TakeReady.
+    void Queue(std::string key, uint64_t ticket, const Fit& fit);
+    // Moves at most `most` answers into `into` (appended), oldest first.
+    void TakeReady(size_t most, std::vector<Decoded>& into);
+    // Files queued or decoded and not yet taken.
+    size_t Outstanding() const;
+
+    // `source` (RGBA32) shrunk to width x height by alpha-weighted area averaging.
+    static Pixels Shrink(SDL_Surface* source, int width, int height);
+
+private:
+    struct Request {
+        std::string Key;
+        uint64_t Ticket = 0;
+        Fit Size;
+    };
+    void Work();
+
+    mutable std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<Request> _requests;
+    std::deque<Decoded> _ready;
+    size_t _working = 0;
+    bool _stop = false;
+    std::thread _worker;
+};
+
+}  // namespace Engine

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/backend/sdl/PictureDecoder.h"
+#include "engine/backend/sdl/SdlCanvas.h"
+#include "engine/core/Log.h"
+#include "tests/engine/backend/sdl/SdlTestPictures.h"
+#include "tests/engine/support/TempFolder.h"
+
+namespace {
+
+using Engine::DrawKind;
+using Engine::DrawList;
+using Engine::DrawRect;
+using Engine::LogLevel;
+using Engine::PictureDecoder;
+using Engine::SdlCanvas;
+using EngineTests::Rgba;
+using EngineTests::SameColour;
+
+constexpr uint32_t Red = Rgba(255, 0, 0);
+constexpr uint32_t Green = Rgba(0, 255, 0);
+constexpr uint32_t Blue = Rgba(0, 0, 255);
+constexpr uint32_t White = Rgba(255, 255, 255);
+
+// A canvas as a window has it (pictures fitted to their drawn size) on a software renderer.
+class SdlCanvasPicturesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _log.AddSink(_captured);
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, Size, Size, 32, SDL_PIXELFORMAT_RGBA32);
+        _renderer = SDL_CreateSoftwareRenderer(_surface);
+        ASSERT_NE(_renderer, nullptr);
+        SdlCanvas::Options options;
+        options.FitPicturesToDrawnSize = true;
+        _canvas = std::make_unique<SdlCanvas>(_renderer, _log, options);
+        // Four 32-pixel blocks: red and green on top, blue and white below.
+        EngineTests::WriteBlocksPng(Sheet, {{Red, Green}, {Blue, White}}, 32);
+        EngineTests::WriteBlocksPng(Other, {{Blue}}, 64);
+    }
+
+    void TearDown() override {
+        _canvas.reset();
+        SDL_DestroyRenderer(_renderer);
+        SDL_FreeSurface(_surface);
+    }
+
+    static DrawList List(uint64_t scenes, const std::vector<std::filesystem::path>& files,
+                         float side = 16) {
+        DrawList list;
+        list.Width = Size;
+        list.Height = Size;
+        list.Scenes = scenes;
+        for (const auto& file : files) {
+            list.Add(DrawKind::Image, {0, 0, side, side}).ImageFile = file;
+        }
+        return list;
+    }
+
+    uint32_t PixelAt(int x, int y) const {
+        SDL_RenderFlush(_renderer);
+        const auto* row = static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch;
+        const Uint8* pixel = row + x * 4;
+        return Rgba(pixel[0], pixel[1], pixel[2], pixel[3]);
+    }
+
+    // Draws until the decoding thread has answered and its answers are taken in.
+    void DrawUntilSettled(const DrawList& list) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            _canvas->Draw(list);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (_canvas->PrefetchesOutstanding() > 0 &&
+                 std::chrono::steady_clock::now() < deadline);
+        _canvas->Draw(list);
+    }
+
+    static constexpr int Size = 64;
+    EngineTests::TempFolder _folder;
+    const std::filesystem::path Sheet = _folder.Path / "sheet.png";
+    const std::filesystem::path Other = _folder.Path / "other.png";
+    Engine::Logger _log;
+    std::shared_ptr<Engine::CaptureLogSink> _captured = std::make_shared<Engine::CaptureLogSink>();
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<SdlCanvas> _canvas;
+};
+
+// A sheet drawn at a quarter of its size is kept at that size, and still shows the right cell:
+// sprites count rows from the bottom, so the bottom-right cell is the white one.
+TEST_F(SdlCanvasPicturesTest, PicturesAreKeptAtTheSizeTheyAreDrawnAndShowTheirCell) {
+    DrawList list = List(1, {});
+    auto& cell = list.Add(DrawKind::Image, {0, 0, 8, 8});
+    cell.ImageFile = Sheet;
+    cell.Source = {32, 0, 32, 32};
+    _canvas->Draw(list);
+    EXPECT_EQ(_canvas->PictureBytes(), 16u * 16u * 4u);
+    EXPECT_TRUE(SameColour(PixelAt(4, 4), White));
+
+    // Drawn larger later: read again at that size, drawn as it was meanwhile.
+    cell.Target = {0, 0, 32, 32};
+    cell.Source = {0, 32, 32, 32};  // the top-left, red
+    DrawUntilSettled(list);
+    EXPECT_EQ(_canvas->PictureBytes(), 64u * 64u * 4u);
+    EXPECT_TRUE(SameColour(PixelAt(16, 16), Red));
+    EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
+}
+
+// Read ahead: the first draw finds the picture loaded; a missing file is told once, however
+// often it is asked for, and asking again for what is known queues nothing.
+TEST_F(SdlCanvasPicturesTest, PrefetchedPicturesAreReadyAtTheirFirstDrawAndMissingOnesToldOnce) {
+    const auto missing = _folder.Path / "missing.png";
+    _canvas->Prefetch({Sheet, missing});
+    DrawUntilSettled(List(1, {}));
+    EXPECT_EQ(_canvas->LoadedPictures(), 1u);
+    EXPECT_EQ(_captured->Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(_captured->Contains(LogLevel::Error, "missing.png"));
+
+    _canvas->Prefetch({Sheet, missing});
+    EXPECT_EQ(_canvas->PrefetchesOutstanding(), 0u);
+    _canvas->Draw(List(1, {Sheet, missing}, 64));
+    EXPECT_TRUE(SameColour(PixelAt(10, 10), Red));
+    EXPECT_EQ(_captured->Count(LogLevel::Error), 1u);
+}
+
+// After a scene switch has settled, what the new scenes do not draw is let go, and so is a
+// picture read ahead before the switch and never drawn; one read ahead after it stays for the
+// switch to come.
+TEST_F(SdlCanvasPicturesTest, PicturesTheScenesNoLongerDrawAreLetGoOnceASwitchSettles) {
+    const auto later = _folder.Path / "later.png";
+    const auto unused = _folder.Path / "unused.png";
+    EngineTests::WriteBlocksPng(later, {{Green}}, 8);
+    EngineTests::WriteBlocksPng(unused, {{White}}, 8);
+    _canvas->Draw(List(1, {Sheet, Other}));
+    _canvas->Prefetch({unused});
+    DrawUntilSettled(List(1, {Sheet, Other}));
+    EXPECT_EQ(_canvas->LoadedPictures(), 3u);
+
+    _canvas->Draw(List(2, {Other}));
+    _canvas->Prefetch({later});
+    for (uint64_t draw = 0; draw < SdlCanvas::SettleDraws; ++draw) {
+        _canvas->Draw(List(2, {Other}));
+    }
+    DrawUntilSettled(List(2, {Other}));
+    EXPECT_EQ(_canvas->LoadedPictures(), 2u);  // the other one, and the one for later
+    EXPECT_EQ(_canvas->PictureBytes(), (16u * 16u + 8u * 8u) * 4u);
+
+    // Drawn again, a picture let go is read again.
+    _canvas->Draw(List(3, {Sheet, later}, 64));
+    EXPECT_TRUE(SameColour(PixelAt(10, 10), Green));
+    EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
+}
+
+// Shrinking averages by alpha: a red pixel beside a clear one is half-clear red, not dark red.
+TEST(PictureDecoderTest, ShrinkingKeepsTheColourOfPartlyClearEdges) {
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* pixels = static_cast<Uint8*>(source->pixels);
+    const Uint8 red[4] = {255, 0, 0, 255};
+    for (int y = 0; y < 2; ++y) {
+        Uint8* row = pixels + y * source->pitch;
+        std::copy(red, red + 4, row);
+        std::fill(row + 4, row + 8, Uint8{0});
+    }
+    const PictureDecoder::Pixels shrunk = PictureDecoder::Shrink(source, 1, 1);
+    ASSERT_TRUE(shrunk);
+    const auto* out = static_cast<const Uint8*>(shrunk->pixels);
+    EXPECT_EQ(out[0], 255);
+    EXPECT_EQ(out[1], 0);
+    EXPECT_NEAR(out[3], 128, 1);
+    SDL_FreeSurface(source);
+}
+
+}  // namespace
