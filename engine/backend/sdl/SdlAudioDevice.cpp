@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <span>
 #include <string>
@@ -59,28 +60,79 @@ struct SdlAudioDevice::Impl {
     bool DropsReported = false;
 };
 
+struct SdlAudioDevice::Opening::State {
+    Logger* Log = nullptr;
+    std::unique_ptr<Impl> Device;
+    SDL_AudioSpec Want{};
+    SDL_AudioSpec Have{};
+    std::string Error;
+    std::future<SDL_AudioDeviceID> Opened;
+};
+
+SdlAudioDevice::Opening::Opening() = default;
+SdlAudioDevice::Opening::Opening(Opening&&) noexcept = default;
+SdlAudioDevice::Opening& SdlAudioDevice::Opening::operator=(Opening&&) noexcept = default;
+
+SdlAudioDevice::Opening::~Opening() {
+    if (!_state || !_state->Device) {
+        return;
+    }
+    if (const SDL_AudioDeviceID device = _state->Opened.get(); device != 0) {
+        SDL_CloseAudioDevice(device);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioSystem& audio, Logger& log,
                                                      int bufferFrames) {
+    return FinishOpen(BeginOpen(audio, log, bufferFrames));
+}
+
+SdlAudioDevice::Opening SdlAudioDevice::BeginOpen(AudioSystem& audio, Logger& log,
+                                                  int bufferFrames) {
+    Opening opening;
+    opening._state = std::make_unique<Opening::State>();
+    Opening::State& state = *opening._state;
+    state.Log = &log;
     // A missing device is this warning's to tell, not ALSA's own lines on the terminal.
     auto alsaMessages = std::make_unique<AlsaMessagesToLog>(log);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Warn(log, SDL_GetError());
+        state.Error = SDL_GetError();
+        return opening;
+    }
+    state.Device = std::make_unique<Impl>(audio, log, std::move(alsaMessages));
+    state.Want.freq = audio.Rate();
+    state.Want.format = AUDIO_F32SYS;
+    state.Want.channels = Channels;
+    state.Want.samples = static_cast<Uint16>(std::clamp(bufferFrames, 1, 32768));
+    state.Want.callback = &Impl::Callback;
+    state.Want.userdata = &state.Device->Pump;
+    // Only the buffer size may change: SDL converts to the hardware's rate and format, so the
+    // mixer's frames stay the device's frames. SDL's errors are per thread: the worker keeps its
+    // own.
+    state.Opened = std::async(std::launch::async, [&state] {
+        const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &state.Want, &state.Have,
+                                                             SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        if (device == 0) {
+            state.Error = SDL_GetError();
+        }
+        return device;
+    });
+    return opening;
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::FinishOpen(Opening opening) {
+    Opening::State& state = *opening._state;
+    Logger& log = *state.Log;
+    if (!state.Device) {
+        Warn(log, state.Error);
         return nullptr;
     }
-    auto impl = std::make_unique<Impl>(audio, log, std::move(alsaMessages));
-    SDL_AudioSpec want{};
-    want.freq = audio.Rate();
-    want.format = AUDIO_F32SYS;
-    want.channels = Channels;
-    want.samples = static_cast<Uint16>(std::clamp(bufferFrames, 1, 32768));
-    want.callback = &Impl::Callback;
-    want.userdata = &impl->Pump;
-    SDL_AudioSpec have{};
-    // Only the buffer size may change: SDL converts to the hardware's rate and format, so the
-    // mixer's frames stay the device's frames.
-    impl->Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    std::unique_ptr<Impl> impl = std::move(state.Device);
+    AudioSystem& audio = impl->Audio;
+    impl->Device = state.Opened.get();
     if (impl->Device == 0) {
-        Warn(log, SDL_GetError());
+        Warn(log, state.Error);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -91,7 +143,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioSystem& audio, Logger&
         return nullptr;
     }
     impl->Rate = audio.Rate();
-    impl->BufferFrames = have.samples;
+    impl->BufferFrames = state.Have.samples;
     impl->Clock.emplace(impl->Pump, impl->Rate, impl->BufferFrames);
     audio.SetSchedulingLatency(impl->BufferFrames + impl->Rate / 30);
     const char* driver = SDL_GetCurrentAudioDriver();

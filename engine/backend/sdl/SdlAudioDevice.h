@@ -23,6 +23,26 @@ public:
     // None, with a warning, when there is no device to open: the game then plays silently.
     static std::unique_ptr<SdlAudioDevice> Open(AudioSystem& audio, Logger& log,
                                                 int bufferFrames = 1024);
+
+    // Opening the device takes SDL a while (ALSA reads its configuration at every try), so it can
+    // go on while the window opens: BeginOpen starts SDL's audio here and has a worker open the
+    // device, paused, touching nothing else; FinishOpen waits for it and attaches it to the
+    // audio system as Open does. Both on the main thread. An opening never finished closes its
+    // device when it goes.
+    class Opening {
+    public:
+        Opening();
+        Opening(Opening&&) noexcept;
+        Opening& operator=(Opening&&) noexcept;
+        ~Opening();
+
+    private:
+        friend class SdlAudioDevice;
+        struct State;
+        std::unique_ptr<State> _state;
+    };
+    static Opening BeginOpen(AudioSystem& audio, Logger& log, int bufferFrames = 1024);
+    static std::unique_ptr<SdlAudioDevice> FinishOpen(Opening opening);
     ~SdlAudioDevice();
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;

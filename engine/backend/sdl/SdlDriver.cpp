@@ -83,10 +83,16 @@ SdlDriver::SdlDriver(SdlOptions options, Presenter& presenter)
     _runtime = std::make_unique<Runtime>(runtimeOptions, presenter);
 
     StartEvents();
+    // The sound device opens on a worker while the window opens, the two slowest steps to the
+    // first frame; it is attached before the first frame, whose clock it is.
+    SdlAudioDevice::Opening sound;
+    if (_options.Sound) {
+        sound = SdlAudioDevice::BeginOpen(_runtime->GetAudio(), _runtime->GetLog(),
+                                          _options.AudioBufferFrames);
+    }
     OpenWindow();
     if (_options.Sound) {
-        _sound = SdlAudioDevice::Open(_runtime->GetAudio(), _runtime->GetLog(),
-                                      _options.AudioBufferFrames);
+        _sound = SdlAudioDevice::FinishOpen(std::move(sound));
     } else {
         _runtime->GetLog().Info("Sound is off: playing silently");
     }
@@ -111,10 +117,22 @@ void SdlDriver::StartEvents() {
         throw WindowUnavailable(std::string("SDL's events cannot start: ") + SDL_GetError());
     }
     _subsystems->Started |= SDL_INIT_EVENTS;
+    // Video starts here, before the sound device opens on a worker: SDL's hints and subsystem
+    // counts, which starting a subsystem changes, are not guarded against another thread.
+    PreferDisplayDrivers();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw WindowUnavailable(std::string("SDL's video cannot start: ") + SDL_GetError());
+    }
+    _subsystems->Started |= SDL_INIT_VIDEO;
+    // Held until the driver goes: stopping SDL's audio waits out its device-watching thread's
+    // sleep (up to 100 ms), which a device that fails to open would otherwise add to the start.
+    // Without it the device's own start reports why.
+    if (_options.Sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        _subsystems->Started |= SDL_INIT_AUDIO;
+    }
 }
 
 void SdlDriver::OpenWindow() {
-    PreferDisplayDrivers();
     auto capture = std::make_shared<CaptureLogSink>();
     _windowLog.AddSink(capture);
     SdlWindow::Options window;
