@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/object/ComponentClass.h"
 #include "engine/object/ComponentPool.h"
 #include "engine/object/Object.h"
 #include "engine/object/TypeName.h"
@@ -52,6 +55,24 @@ public:
     // enabled.
     bool IsActiveAndEnabled() const { return _hooksLive; }
 
+    // This component as a T (its own class, a base or an interface), or none: a dynamic_cast
+    // whose answer is kept per concrete class.
+    template <class T>
+    T* As() {
+        if constexpr (std::is_base_of_v<T, Component>) {
+            return this;
+        } else {
+            if (!_class) {
+                _class = &ComponentClass::Of(typeid(*this));
+            }
+            return _class->As<T>(this);
+        }
+    }
+    template <class T>
+    const T* As() const {
+        return const_cast<Component*>(this)->As<std::remove_cv_t<T>>();
+    }
+
     template <class T>
     T* GetComponent() const;
     template <class T>
@@ -80,6 +101,12 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // Sent to the live components of an object that moved to a new parent, and of everything
+    // under it.
+    virtual void OnTransformParentChanged() {}
+    // Sent to the live components at and below a canvas group whose interactable or enabled
+    // state changed.
+    virtual void OnCanvasGroupChanged() {}
 
 private:
     friend class World;
@@ -87,6 +114,7 @@ private:
     friend class GameObject;
 
     GameObject* _gameObject = nullptr;
+    mutable const ComponentClass* _class = nullptr;
     std::vector<uint64_t> _routines;
     bool _enabled = true;
     bool _awoken = false;

@@ -71,7 +71,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : _components) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
+            if (T* typed = component->template As<T>()) {
                 return typed;
             }
         }
@@ -88,12 +88,18 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> result;
-        for (const auto& component : _components) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
-                result.push_back(typed);
+        ForEachComponent<T>([&](T& typed) { result.push_back(&typed); });
+        return result;
+    }
+    // Visits each component of type T in order, without making a list: for callers that walk
+    // them every frame. Components the visit adds are visited too.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const {
+        for (size_t i = 0; i < _components.size(); ++i) {
+            if (T* typed = _components[i]->template As<T>()) {
+                visit(*typed);
             }
         }
-        return result;
     }
     // This object first, then each parent up to the root.
     template <class T>

@@ -279,6 +279,27 @@ void World::OnComponentEnabledChanged(Component& component) {
 void World::OnParentChanged(GameObject& object, GameObject* /*oldParent*/, Scene* /*oldScene*/) {
     _structureChanged = true;
     OnActiveSelfChanged(object);
+    BroadcastDown(object, "OnTransformParentChanged", &Component::OnTransformParentChanged);
+}
+
+void World::BroadcastCanvasGroupChanged(GameObject& object) {
+    BroadcastDown(object, "OnCanvasGroupChanged", &Component::OnCanvasGroupChanged);
+}
+
+void World::BroadcastDown(GameObject& object, const char* hookName, void (Component::*hook)()) {
+    if (!object._activeInHierarchy) {
+        return;
+    }
+    // Indices, not iterators: hooks may add components or children as we go.
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& component = *object._components[i];
+        if (component._hooksLive) {
+            CallHook(component, hookName, [&] { (component.*hook)(); });
+        }
+    }
+    for (size_t i = 0; i < object._children.size(); ++i) {
+        BroadcastDown(*object._children[i], hookName, hook);
+    }
 }
 
 void World::RunStarts() {

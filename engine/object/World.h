@@ -54,9 +54,7 @@ public:
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
         ForEachActiveObject([&](GameObject& object) {
-            for (T* component : object.GetComponents<T>()) {
-                found.push_back(component);
-            }
+            object.template ForEachComponent<T>([&](T& component) { found.push_back(&component); });
             return true;
         });
         return found;
@@ -86,6 +84,8 @@ public:
     void OnComponentEnabledChanged(Component& component);
     void OnParentChanged(GameObject& object, GameObject* oldParent, Scene* oldScene);
     void MarkStructureChanged() { _structureChanged = true; }
+    // Sends OnCanvasGroupChanged to the live components at and below object.
+    void BroadcastCanvasGroupChanged(GameObject& object);
 
 private:
     // Visits objects active in the hierarchy until visit returns false.
@@ -101,6 +101,8 @@ private:
     void Forget(GameObject& object);
     void Forget(Component& component);
     void RebuildUpdateLists();
+    // Calls hook on the live components at and below object, in hierarchy order.
+    void BroadcastDown(GameObject& object, const char* hookName, void (Component::*hook)());
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void RunUpdateList(std::vector<Component*>& list, const char* hookName,
                        void (Component::*hook)(), bool Component::*wants);

@@ -53,9 +53,10 @@ public:
 
 protected:
     void Awake() override;
+    // The tint follows every change of what it depends on, not each frame.
     void OnEnable() override { ApplyTint(); }
-    // A group above may change its mind any frame.
-    void LateUpdate() override { ApplyTint(); }
+    void OnTransformParentChanged() override { ApplyTint(); }
+    void OnCanvasGroupChanged() override { ApplyTint(); }
     void OnDisable() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/object/World.h"
 #include "engine/reflect/Reflector.h"
 
 namespace Engine {
@@ -9,11 +10,11 @@ namespace {
 template <class Visit>
 void ForEachLiveGroup(const GameObject& object, Visit&& visit) {
     for (const GameObject* at = &object; at; at = at->Parent()) {
-        for (CanvasGroup* group : at->GetComponents<CanvasGroup>()) {
-            if (group->IsActiveAndEnabled()) {
-                visit(*group);
+        at->ForEachComponent<CanvasGroup>([&](CanvasGroup& group) {
+            if (group.IsActiveAndEnabled()) {
+                visit(group);
             }
-        }
+        });
     }
 }
 }  // namespace
@@ -22,6 +23,20 @@ void CanvasGroup::Reflect(Reflector& reflector) {
     reflector.Field("alpha", _alpha);
     reflector.Field("interactable", _interactable);
     reflector.Field("blocksRaycasts", _blocksRaycasts);
+}
+
+void CanvasGroup::SetInteractable(bool interactable) {
+    if (interactable == _interactable) {
+        return;
+    }
+    _interactable = interactable;
+    if (IsActiveAndEnabled()) {
+        TellSubtree();
+    }
+}
+
+void CanvasGroup::TellSubtree() {
+    GetGameObject().GetWorld().BroadcastCanvasGroupChanged(GetGameObject());
 }
 
 float CanvasGroup::GroupAlpha(const GameObject& object) {

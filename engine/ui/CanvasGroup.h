@@ -19,7 +19,7 @@ public:
     float Alpha() const { return _alpha; }
     void SetAlpha(float alpha) { _alpha = std::clamp(alpha, 0.0f, 1.0f); }
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool interactable) { _interactable = interactable; }
+    void SetInteractable(bool interactable);
     bool BlocksRaycasts() const { return _blocksRaycasts; }
     void SetBlocksRaycasts(bool blocks) { _blocksRaycasts = blocks; }
 
@@ -30,7 +30,14 @@ public:
 
     void Reflect(Reflector& reflector) override;
 
+protected:
+    // What the subtree allows changes with the group's own state: tell it.
+    void OnEnable() override { TellSubtree(); }
+    void OnDisable() override { TellSubtree(); }
+
 private:
+    void TellSubtree();
+
     float _alpha = 1;
     bool _interactable = true;
     bool _blocksRaycasts = true;

@@ -17,19 +17,19 @@ struct GroupState {
 };
 
 void Walk(GameObject& object, Canvas& root, GroupState groups, std::vector<UiDrawItem>& items) {
-    for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (group->IsActiveAndEnabled()) {
-            groups.Alpha *= group->Alpha();
-            groups.BlocksRaycasts = groups.BlocksRaycasts && group->BlocksRaycasts();
-            groups.Interactable = groups.Interactable && group->Interactable();
+    object.ForEachComponent<CanvasGroup>([&](CanvasGroup& group) {
+        if (group.IsActiveAndEnabled()) {
+            groups.Alpha *= group.Alpha();
+            groups.BlocksRaycasts = groups.BlocksRaycasts && group.BlocksRaycasts();
+            groups.Interactable = groups.Interactable && group.Interactable();
         }
-    }
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->IsActiveAndEnabled()) {
+    });
+    object.ForEachComponent<Graphic>([&](Graphic& graphic) {
+        if (graphic.IsActiveAndEnabled()) {
             items.push_back(
-                {graphic, &root, groups.Alpha, groups.BlocksRaycasts, groups.Interactable});
+                {&graphic, &root, groups.Alpha, groups.BlocksRaycasts, groups.Interactable});
         }
-    }
+    });
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         GameObject& child = *object.GetChild(i);
         if (child.ActiveInHierarchy()) {

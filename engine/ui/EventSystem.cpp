@@ -20,7 +20,7 @@ template <class Handler>
 bool HasLiveHandler(const GameObject& object) {
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& component = object.GetComponentAt(i);
-        if (component.IsActiveAndEnabled() && dynamic_cast<Handler*>(&component)) {
+        if (component.IsActiveAndEnabled() && component.As<Handler>()) {
             return true;
         }
     }
@@ -60,7 +60,7 @@ void Execute(const Ref<GameObject>& target, const char* eventName, Logger& log, 
     std::vector<Ref<Component>> receivers;
     for (size_t i = 0; i < object->ComponentCount(); ++i) {
         Component& component = object->GetComponentAt(i);
-        if (dynamic_cast<Handler*>(&component)) {
+        if (component.As<Handler>()) {
             receivers.emplace_back(&component);
         }
     }
@@ -70,7 +70,7 @@ void Execute(const Ref<GameObject>& target, const char* eventName, Logger& log, 
             continue;
         }
         try {
-            call(*dynamic_cast<Handler*>(component));
+            call(*component->As<Handler>());
         } catch (const std::exception& error) {
             log.Error(std::string(eventName) + " of " + component->ToString() +
                       " failed: " + error.what());
