@@ -124,6 +124,11 @@ private:
     bool _destroyQueued = false;
     bool _wantsUpdate = true;
     bool _wantsLateUpdate = true;
+    // Where the world's update lists hold this component, valid while _listsBuilt matches the
+    // world's count of list builds.
+    int32_t _updateSlot = -1;
+    int32_t _lateUpdateSlot = -1;
+    uint32_t _listsBuilt = 0;
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/object/World.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -233,6 +234,7 @@ void World::EnableComponent(Component& component) {
         return;
     }
     component._hooksLive = true;
+    RefreshReady(component);
     CallHook(component, "OnEnable", [&] { component.OnEnable(); });
     if (!component._started && !component._queuedForStart) {
         component._queuedForStart = true;
@@ -245,6 +247,7 @@ void World::DisableComponent(Component& component) {
         return;
     }
     component._hooksLive = false;
+    RefreshReady(component);
     CallHook(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
@@ -312,21 +315,30 @@ void World::RunStarts() {
             continue;
         }
         component->_started = true;
+        RefreshReady(*component);
         CallHook(*component, "Start", [&] { component->Start(); });
     }
 }
 
 void World::RebuildUpdateLists() {
-    _updateList.clear();
-    _lateUpdateList.clear();
+    for (HookList* list : {&_updateList, &_lateUpdateList}) {
+        list->Components.clear();
+        list->Ready.clear();
+    }
+    // A new count of builds makes every slot from the last build stale at once, freed
+    // components' included.
+    ++_listsBuilt;
+    auto add = [](HookList& list, Component& component) {
+        list.Components.push_back(&component);
+        list.Ready.push_back(component._hooksLive && component._started);
+        return static_cast<int32_t>(list.Components.size() - 1);
+    };
     std::function<void(GameObject&)> collect = [&](GameObject& object) {
         for (const auto& component : object._components) {
-            if (component->_wantsUpdate) {
-                _updateList.push_back(component.get());
-            }
-            if (component->_wantsLateUpdate) {
-                _lateUpdateList.push_back(component.get());
-            }
+            component->_listsBuilt = _listsBuilt;
+            component->_updateSlot = component->_wantsUpdate ? add(_updateList, *component) : -1;
+            component->_lateUpdateSlot =
+                component->_wantsLateUpdate ? add(_lateUpdateList, *component) : -1;
         }
         for (const auto& child : object._children) {
             collect(*child);
@@ -343,6 +355,19 @@ void World::RebuildUpdateLists() {
     _structureChanged = false;
 }
 
+void World::RefreshReady(Component& component) {
+    if (component._listsBuilt != _listsBuilt) {
+        return;
+    }
+    uint8_t ready = component._hooksLive && component._started;
+    if (component._updateSlot >= 0) {
+        _updateList.Ready[component._updateSlot] = ready;
+    }
+    if (component._lateUpdateSlot >= 0) {
+        _lateUpdateList.Ready[component._lateUpdateSlot] = ready;
+    }
+}
+
 void World::RunUpdates() {
     RunUpdateList(_updateList, "Update", &Component::Update, &Component::_wantsUpdate);
 }
@@ -352,19 +377,39 @@ void World::RunLateUpdates() {
                   &Component::_wantsLateUpdate);
 }
 
-void World::RunUpdateList(std::vector<Component*>& list, const char* hookName,
-                          void (Component::*hook)(), bool Component::*wants) {
+namespace {
+uint64_t ReadyWord(const uint8_t* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+}  // namespace
+
+void World::RunUpdateList(HookList& list, const char* hookName, void (Component::*hook)(),
+                          bool Component::*wants) {
     if (_structureChanged) {
         RebuildUpdateLists();
     }
     // The list is not rebuilt while it runs; nothing is freed before the end of the frame. The
     // try block wraps the whole loop, which keeps the per-component path a plain virtual call.
-    const size_t count = list.size();
+    const size_t count = list.Components.size();
+    const uint8_t* ready = list.Ready.data();
+    Component* const* components = list.Components.data();
     size_t i = 0;
     while (i < count) {
         try {
             for (; i < count; ++i) {
-                Component* component = list[i];
+                // Most bytes are zero, and in runs: skip them eight at a time.
+                while (i + 8 <= count && ReadyWord(ready + i) == 0) {
+                    i += 8;
+                }
+                if (i == count) {
+                    break;
+                }
+                if (!ready[i]) {
+                    continue;
+                }
+                Component* component = components[i];
                 if (component->_hooksLive && component->_started) {
                     (component->*hook)();
                     if (!(component->*wants)) {
@@ -373,9 +418,9 @@ void World::RunUpdateList(std::vector<Component*>& list, const char* hookName,
                 }
             }
         } catch (const std::exception& error) {
-            LogHookFailure(*list[i++], hookName, error.what());
+            LogHookFailure(*components[i++], hookName, error.what());
         } catch (...) {
-            LogHookFailure(*list[i++], hookName, "an unknown error");
+            LogHookFailure(*components[i++], hookName, "an unknown error");
         }
     }
 }
@@ -479,6 +524,7 @@ void World::Forget(Component& component) {
         component._queuedForStart = false;
     }
     component._hooksLive = false;
+    RefreshReady(component);
     component.MarkDestroyed();
 }
 

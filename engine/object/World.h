@@ -104,8 +104,17 @@ private:
     // Calls hook on the live components at and below object, in hierarchy order.
     void BroadcastDown(GameObject& object, const char* hookName, void (Component::*hook)());
     std::unique_ptr<GameObject> Detach(GameObject& object);
-    void RunUpdateList(std::vector<Component*>& list, const char* hookName,
-                       void (Component::*hook)(), bool Component::*wants);
+    // The components that override a per-frame hook, in hierarchy order, with a byte each that
+    // says whether it runs now (live and started): the frame's walk reads the bytes, not every
+    // component, most of which sit on inactive objects.
+    struct HookList {
+        std::vector<Component*> Components;
+        std::vector<uint8_t> Ready;
+    };
+    void RunUpdateList(HookList& list, const char* hookName, void (Component::*hook)(),
+                       bool Component::*wants);
+    // Keeps the component's bytes in the hook lists in step with its live and started state.
+    void RefreshReady(Component& component);
     void LogHookFailure(Component& component, const char* hookName, const std::string& what);
     template <class Hook>
     void CallHook(Component& component, const char* hookName, Hook&& hook);
@@ -116,8 +125,9 @@ private:
     std::unique_ptr<Scene> _persistent;
     bool _anySceneLoaded = false;
     std::vector<Component*> _pendingStart;
-    std::vector<Component*> _updateList;
-    std::vector<Component*> _lateUpdateList;
+    HookList _updateList;
+    HookList _lateUpdateList;
+    uint32_t _listsBuilt = 0;
     bool _structureChanged = true;
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;

@@ -14,13 +14,14 @@ namespace {
 
 constexpr float AnnounceSeconds = 5;
 
-// A whole number of seconds as the "F0" format writes it: halves round away from zero, and a
-// value that rounds to zero reads "0", never "-0".
-std::string WholeSeconds(float seconds) {
+// Seconds rounded as the "F0" format rounds them: halves away from zero, and a value that rounds
+// to zero is 0, never -0.
+double RoundedSeconds(float seconds) {
     double rounded = std::round(static_cast<double>(seconds));
-    if (rounded == 0) {
-        rounded = 0;
-    }
+    return rounded == 0 ? 0 : rounded;
+}
+
+std::string WholeSeconds(double rounded) {
     char text[48];
     std::snprintf(text, sizeof text, "%.0f", rounded);
     return text;
@@ -57,8 +58,13 @@ void WatchAdController::Update() {
 
 void WatchAdController::InterAdsTimer() {
     adTimer -= static_cast<float>(Engine::CurrentRuntime().GetTime().DeltaTime());
-    if (timerTxt) {
-        timerTxt->SetText("Advertisement Will Show in " + WholeSeconds(adTimer) + " Seconds");
+    if (Engine::Text* text = timerTxt.Get()) {
+        double seconds = RoundedSeconds(adTimer);
+        if (_shownOn.Get() != text || seconds != _shownSeconds) {
+            text->SetText("Advertisement Will Show in " + WholeSeconds(seconds) + " Seconds");
+            _shownOn = text;
+            _shownSeconds = seconds;
+        }
     }
     if (timerPanel) {
         timerPanel->SetActive(adTimer < AnnounceSeconds && isActive);

@@ -30,6 +30,11 @@ public:
 protected:
     void Start() override;
     void Update() override;
+
+private:
+    // The whole seconds the text last showed, and where: the text changes only with them.
+    double _shownSeconds = 0;
+    Engine::Ref<Engine::Text> _shownOn;
 };
 
 }  // namespace GlimmoEncore

@@ -166,7 +166,12 @@ void GlimmoDabu::UpdateSpriteState() {
     if (!renderer) {
         return;
     }
-    renderer->SetSprite(isExposed && !isEquipped ? selectedSprite : originalSprite);
+    // Most frames it already shows the sprite: no new share of it then.
+    const std::shared_ptr<Engine::Sprite>& sprite =
+        isExposed && !isEquipped ? selectedSprite : originalSprite;
+    if (renderer->GetSprite() != sprite) {
+        renderer->SetSprite(sprite);
+    }
 }
 
 void GlimmoDabu::GetTouchInput() {
