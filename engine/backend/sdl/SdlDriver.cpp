@@ -96,12 +96,14 @@ SdlDriver::SdlDriver(SdlOptions options, Presenter& presenter)
     } else {
         _runtime->GetLog().Info("Sound is off: playing silently");
     }
+    _runtime->Scenes().SetPicturePrefetcher(this);
     _start = Clock::now();
     _lastShown = _start;
 }
 
 // The sound device stops before the window and the runtime whose mixer it pulls.
 SdlDriver::~SdlDriver() {
+    _runtime->Scenes().SetPicturePrefetcher(nullptr);
     _sound.reset();
     _window.reset();
 }
@@ -278,6 +280,10 @@ void SdlDriver::Quit() {
 
 void SdlDriver::Pause(bool paused) {
     _runtime->SendApplicationPause(paused);
+}
+
+void SdlDriver::Prefetch(const std::vector<std::filesystem::path>& pictures) {
+    _window->Prefetch(pictures);
 }
 
 bool SdlDriver::StartMixRecording(const std::filesystem::path& file) {

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/PicturePrefetcher.h"
 
 namespace Engine {
 
@@ -54,7 +55,7 @@ public:
 // screen letterboxed into the window, mouse and fingers as the engine's pointers, the sound
 // device's clock as real time. Like the headless driver it owns a runtime made with the
 // caller's presenter. Main thread only; one driver at a time (SDL's events are process-wide).
-class SdlDriver final : private SdlEventTarget {
+class SdlDriver final : private SdlEventTarget, private PicturePrefetcher {
 public:
     // True when the pointer event is taken (by an overlay) and must not reach the game.
     using PointerFilter = Input::PointerFilter;
@@ -122,6 +123,9 @@ private:
     void TestPanel() override;
     void Quit() override;
     void Pause(bool paused) override;
+
+    // PicturePrefetcher: the next scene's pictures are read ahead by the window's canvas.
+    void Prefetch(const std::vector<std::filesystem::path>& pictures) override;
 
     SdlOptions _options;
     std::unique_ptr<Runtime> _runtime;
