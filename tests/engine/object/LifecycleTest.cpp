@@ -198,5 +198,48 @@ TEST_F(LifecycleTest, WorldPositionFollowsParents) {
     EXPECT_EQ(parent.ChildCount(), 0u);
 }
 
+// Switches another object on or off from its Update, as game code does mid-frame.
+class Switcher final : public Engine::Component {
+    ENGINE_TYPE("Tests.Switcher")
+public:
+    Engine::GameObject* Target = nullptr;
+    bool TurnOn = true;
+
+protected:
+    void Update() override {
+        if (Target) {
+            Target->SetActive(TurnOn);
+            Target = nullptr;
+        }
+    }
+};
+
+TEST_F(LifecycleTest, ObjectsSwitchedDuringAFrameUpdateFromThenOnlyWhileActive) {
+    // Many idle objects between, as a scene's hidden panels are.
+    auto& first = World().CreateObject("First");
+    auto& switcher = first.AddComponent<Switcher>();
+    for (int i = 0; i < 20; ++i) {
+        auto& idle = World().CreateObject("Idle" + std::to_string(i));
+        idle.AddComponent<HookRecorder>().Label = "idle";
+        idle.SetActive(false);
+    }
+    auto& later = World().CreateObject("Later");
+    later.AddComponent<HookRecorder>().Label = "later";
+    Driver().Step();
+    TakeJournal();
+    // Switched off by an earlier component: no Update this frame.
+    switcher.Target = &later;
+    switcher.TurnOn = false;
+    Driver().Step();
+    EXPECT_THAT(TakeJournal(), ElementsAre("later.OnDisable"));
+    Driver().Step();
+    EXPECT_THAT(TakeJournal(), IsEmpty());
+    // Switched back on by an earlier component: already started, so it updates this frame.
+    switcher.Target = &later;
+    switcher.TurnOn = true;
+    Driver().Step();
+    EXPECT_THAT(TakeJournal(), ElementsAre("later.OnEnable", "later.Update", "later.LateUpdate"));
+}
+
 }  // namespace
 }  // namespace EngineTests

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/object/Messages.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -113,6 +116,58 @@ TEST_F(ButtonTest, TintsItsGraphicWhilePressedAndKeepsTheGraphicsOwnColour) {
     Driver().Step();
     EXPECT_FALSE(button.IsPressed());
     EXPECT_EQ(image.DrawColor(), (Engine::Color{0.5f, 0.5f, 0.5f, 0}));
+}
+
+// The tint follows what it depends on by the next frame, without the button polling it.
+TEST_F(ButtonTest, TheTintFollowsGroupsAboveAndMovesInTheHierarchyAtTheNextFrame) {
+    auto& canvas = MakeCanvas("Canvas");
+    auto& panel = MakeRect(canvas, "Panel", 0, 0, 400, 400);
+    auto& outside = MakeRect(canvas, "Outside", 0, 0, 400, 400);
+    auto& group = panel.AddComponent<Engine::CanvasGroup>();
+    auto& button = MakeButton(panel);
+    Engine::Graphic& graphic = *button.TargetGraphic();
+    const Engine::Color normal = button.Colors().NormalColor;
+    const Engine::Color disabled = button.Colors().DisabledColor;
+    struct Step {
+        const char* Change;
+        std::function<void()> Apply;
+        Engine::Color Tint;
+    };
+    const std::vector<Step> steps = {
+        {"group not interactable", [&] { group.SetInteractable(false); }, disabled},
+        {"group disabled", [&] { group.SetEnabled(false); }, normal},
+        {"group enabled again", [&] { group.SetEnabled(true); }, disabled},
+        {"button moved out of the group", [&] { button.GetGameObject().SetParent(&outside); },
+         normal},
+        {"button moved back under it", [&] { button.GetGameObject().SetParent(&panel); }, disabled},
+        {"group interactable", [&] { group.SetInteractable(true); }, normal},
+        {"a second group on the button's own object",
+         [&] { button.GetGameObject().AddComponent<Engine::CanvasGroup>().SetInteractable(false); },
+         disabled},
+        {"button reactivated under them",
+         [&] {
+             button.GetGameObject().SetActive(false);
+             button.GetGameObject().SetActive(true);
+         },
+         disabled},
+        {"the second group destroyed",
+         [&] { World().Destroy(*button.GetComponent<Engine::CanvasGroup>()); }, normal},
+    };
+    Driver().Step();
+    EXPECT_EQ(graphic.Tint(), normal);
+    for (const Step& step : steps) {
+        step.Apply();
+        Driver().Step();
+        Driver().Step();
+        EXPECT_EQ(graphic.Tint(), step.Tint) << step.Change;
+    }
+    // Pressed, then the group above forbids it while held: disabled wins.
+    Driver().PointerDown(10, 10);
+    Driver().Step();
+    EXPECT_EQ(graphic.Tint(), button.Colors().PressedColor);
+    group.SetInteractable(false);
+    Driver().Step();
+    EXPECT_EQ(graphic.Tint(), disabled);
 }
 
 }  // namespace
