@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,24 @@ float PictureDecoder::Fit::ShareOf(int fileWidth, int fileHeight) const {
     return std::clamp(share, 0.0f, 1.0f);
 }
 
+namespace {
+
+// The crop in the file's pixels, top-down, kept inside the file; the whole file without one.
+SDL_Rect DecoderCropOf(const PictureDecoder::Fit& fit, int width, int height) {
+    if (fit.CropWidth <= 0 || fit.CropHeight <= 0) {
+        return {0, 0, width, height};
+    }
+    const int left = std::clamp(static_cast<int>(std::floor(fit.CropX)), 0, width - 1);
+    const int right =
+        std::clamp(static_cast<int>(std::ceil(fit.CropX + fit.CropWidth)), left + 1, width);
+    const int bottom = std::clamp(static_cast<int>(std::floor(fit.CropY)), 0, height - 1);
+    const int top =
+        std::clamp(static_cast<int>(std::ceil(fit.CropY + fit.CropHeight)), bottom + 1, height);
+    return {left, height - top, right - left, top - bottom};
+}
+
+}  // namespace
+
 PictureDecoder::Decoded PictureDecoder::DecodeNow(const std::string& key, uint64_t ticket,
                                                   const Fit& fit) {
     Decoded decoded;
@@ -51,7 +70,10 @@ PictureDecoder::Decoded PictureDecoder::DecodeNow(const std::string& key, uint64
         decoded.Error = IMG_GetError();
         return decoded;
     }
-    Pixels rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    // A PNG with alpha reads as RGBA already: no second copy of a large sheet.
+    Pixels rgba = loaded->format->format == SDL_PIXELFORMAT_RGBA32
+                      ? std::move(loaded)
+                      : Pixels(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) {
         decoded.Error = SDL_GetError();
         return decoded;
@@ -60,17 +82,43 @@ PictureDecoder::Decoded PictureDecoder::DecodeNow(const std::string& key, uint64
     decoded.FileWidth = rgba->w;
     decoded.FileHeight = rgba->h;
     const float scale = fit.ShareOf(rgba->w, rgba->h);
-    const int width = std::clamp(static_cast<int>(std::ceil(rgba->w * scale)), 1, rgba->w);
-    const int height = std::clamp(static_cast<int>(std::ceil(rgba->h * scale)), 1, rgba->h);
+    const SDL_Rect region = DecoderCropOf(fit, rgba->w, rgba->h);
+    decoded.RegionX = region.x;
+    decoded.RegionY = rgba->h - region.y - region.h;
+    decoded.RegionWidth = region.w;
+    decoded.RegionHeight = region.h;
+    // The region as a surface of its own over the file's pixels, no copy.
+    Pixels part(SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<Uint8*>(rgba->pixels) + region.y * rgba->pitch + region.x * 4, region.w,
+        region.h, 32, rgba->pitch, SDL_PIXELFORMAT_RGBA32));
+    if (!part) {
+        decoded.Error = SDL_GetError();
+        return decoded;
+    }
+    const int width = std::clamp(static_cast<int>(std::ceil(region.w * scale)), 1, region.w);
+    const int height = std::clamp(static_cast<int>(std::ceil(region.h * scale)), 1, region.h);
+    decoded.Opaque = IsOpaque(part.get());
     if (width == rgba->w && height == rgba->h) {
         decoded.Surface = std::move(rgba);
         return decoded;
     }
-    decoded.Surface = Shrink(rgba.get(), width, height);
+    decoded.Surface = Shrink(part.get(), width, height);
     if (!decoded.Surface) {
         decoded.Error = SDL_GetError();
     }
     return decoded;
+}
+
+bool PictureDecoder::IsOpaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            if (row[x * 4 + 3] != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void PictureDecoder::Queue(std::string key, uint64_t ticket, const Fit& fit) {
@@ -109,6 +157,9 @@ void PictureDecoder::Work() {
         ++_working;
         lock.unlock();
         Decoded decoded = DecodeNow(request.Key, request.Ticket, request.Size);
+        // A sheet's file-sized pixels are freed by now: give them back to the system, or this
+        // thread's heap keeps the largest it ever read.
+        malloc_trim(0);
         lock.lock();
         --_working;
         _ready.push_back(std::move(decoded));

@@ -36,6 +36,11 @@ public:
         // The file's own size; the surface's is at most that.
         int FileWidth = 0;
         int FileHeight = 0;
+        // Every pixel fully covers: drawn without blending, it looks the same for less.
+        bool Opaque = false;
+        // The part of the file the surface holds, as sprites count (x from the left, y from
+        // the bottom): the whole file unless cropped.
+        int RegionX = 0, RegionY = 0, RegionWidth = 0, RegionHeight = 0;
     };
 
     PictureDecoder() = default;
@@ -54,6 +59,9 @@ public:
         float Steps = 0;
         // Above 0: no larger than this on its longer side.
         int LongestSide = 0;
+        // Above 0 in size: only this part of the file is kept, in its pixels as sprites count
+        // them (x from the left, y from the bottom).
+        float CropX = 0, CropY = 0, CropWidth = 0, CropHeight = 0;
 
         float ShareOf(int fileWidth, int fileHeight) const;
     };
@@ -67,6 +75,8 @@ public:
     // Files queued or decoded and not yet taken.
     size_t Outstanding() const;
 
+    // Whether every pixel of `surface` (RGBA32) has full alpha.
+    static bool IsOpaque(const SDL_Surface* surface);
     // `source` (RGBA32) shrunk to width x height by alpha-weighted area averaging.
     static Pixels Shrink(SDL_Surface* source, int width, int height);
 

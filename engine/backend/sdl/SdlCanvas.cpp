@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -176,7 +177,16 @@ struct SdlCanvas::Impl {
         float Wish = 0;
         float WholeWidth = 0;
         float WholeHeight = 0;
+        // The parts of the file this draw's commands show, as one rectangle (sprite pixels: y
+        // from the bottom); empty when one shows it whole.
+        DrawRect WishedPart;
+        bool WishedWhole = false;
+        // The part of the file the texture holds, and the parts drawn of it so far.
+        DrawRect Region;
+        DrawRect Used;
+        bool UsedWhole = false;
         bool DrawnSinceLoad = false;
+        bool Opaque = false;
     };
 
     // The file key of a command: the path's own string, no copy.
@@ -202,7 +212,32 @@ struct SdlCanvas::Impl {
         fit.AtLeastWidth = picture.WholeWidth;
         fit.AtLeastHeight = picture.WholeHeight;
         fit.Steps = CanvasScaleSteps;
+        // Only the part of a sheet that is drawn: a chapter's card, not its whole backdrop.
+        if (!picture.WishedWhole && !picture.UsedWhole && picture.WishedPart.Width > 0) {
+            const DrawRect part = Union(picture.WishedPart, picture.Used);
+            fit.CropX = part.X;
+            fit.CropY = part.Y;
+            fit.CropWidth = part.Width;
+            fit.CropHeight = part.Height;
+        }
         return fit;
+    }
+
+    static DrawRect Union(const DrawRect& a, const DrawRect& b) {
+        if (a.Width <= 0 || a.Height <= 0) {
+            return b;
+        }
+        const float left = std::min(a.X, b.X);
+        const float bottom = std::min(a.Y, b.Y);
+        const float right = std::max(a.X + a.Width, b.X + b.Width);
+        const float top = std::max(a.Y + a.Height, b.Y + b.Height);
+        return {left, bottom, right - left, top - bottom};
+    }
+
+    static bool Inside(const DrawRect& part, const DrawRect& region) {
+        return part.X >= region.X && part.Y >= region.Y &&
+               part.X + part.Width <= region.X + region.Width &&
+               part.Y + part.Height <= region.Y + region.Height;
     }
 
     // What a command asks of its picture: a share of its file's size on the target, or, drawn
@@ -210,6 +245,11 @@ struct SdlCanvas::Impl {
     void Wish(const DrawCommand& command, Picture& picture) const {
         float width = command.Source.Width;
         float height = command.Source.Height;
+        if (width > 0 && height > 0) {
+            picture.WishedPart = Union(picture.WishedPart, command.Source);
+        } else {
+            picture.WishedWhole = true;
+        }
         if (width <= 0 || height <= 0) {
             width = static_cast<float>(picture.FileWidth);
             height = static_cast<float>(picture.FileHeight);
@@ -238,8 +278,16 @@ struct SdlCanvas::Impl {
             if (picture.WishedAt != Draws) {
                 picture.WishedAt = Draws;
                 picture.Wish = picture.WholeWidth = picture.WholeHeight = 0;
+                picture.WishedPart = {};
+                picture.WishedWhole = false;
             }
             Wish(command, picture);
+        }
+        for (auto& [key, picture] : Pictures) {
+            if (picture.WishedAt == Draws) {
+                picture.Used = Union(picture.Used, picture.WishedPart);
+                picture.UsedWhole = picture.UsedWhole || picture.WishedWhole;
+            }
         }
         for (auto& [key, picture] : Pictures) {
             if (picture.WishedAt != Draws || picture.Failed) {
@@ -251,9 +299,24 @@ struct SdlCanvas::Impl {
             }
             const PictureDecoder::Fit fit = FitFor(picture);
             const float wanted = fit.ShareOf(picture.FileWidth, picture.FileHeight);
+            const DrawRect whole{0, 0, static_cast<float>(picture.FileWidth),
+                                 static_cast<float>(picture.FileHeight)};
+            const bool outside =
+                !Inside(picture.WishedWhole ? whole : picture.WishedPart, picture.Region);
+            if (outside) {
+                // A part of the sheet it does not hold: it cannot be drawn from what is there.
+                LoadNow(key, picture, fit);
+                continue;
+            }
             const bool grow = wanted > picture.LoadedScale;
+            // Read ahead whole and larger than it is drawn: read again, only what is drawn.
+            const float wishedArea = picture.WishedWhole
+                                         ? whole.Width * whole.Height
+                                         : picture.WishedPart.Width * picture.WishedPart.Height;
             const bool shrink =
-                !picture.DrawnSinceLoad && wanted < picture.LoadedScale * CanvasShrinkBelow;
+                !picture.DrawnSinceLoad &&
+                (wanted < picture.LoadedScale * CanvasShrinkBelow ||
+                 wishedArea < picture.Region.Width * picture.Region.Height * CanvasShrinkBelow);
             const bool queuedEnough = picture.Ticket != 0 && picture.QueuedScale >= wanted;
             if ((grow && !queuedEnough) || (shrink && picture.Ticket == 0)) {
                 Queue(key, picture, fit);
@@ -320,10 +383,14 @@ struct SdlCanvas::Impl {
         picture.FileHeight = decoded.FileHeight;
         picture.Width = decoded.Surface->w;
         picture.Height = decoded.Surface->h;
+        picture.Region = {static_cast<float>(decoded.RegionX), static_cast<float>(decoded.RegionY),
+                          static_cast<float>(decoded.RegionWidth),
+                          static_cast<float>(decoded.RegionHeight)};
         picture.LoadedScale =
-            std::min(static_cast<float>(picture.Width) / std::max(1, picture.FileWidth),
-                     static_cast<float>(picture.Height) / std::max(1, picture.FileHeight));
+            std::min(static_cast<float>(picture.Width) / std::max(1, decoded.RegionWidth),
+                     static_cast<float>(picture.Height) / std::max(1, decoded.RegionHeight));
         picture.DrawnSinceLoad = false;
+        picture.Opaque = decoded.Opaque;
     }
 
     void Prefetch(const std::vector<std::filesystem::path>& files) {
@@ -359,12 +426,17 @@ struct SdlCanvas::Impl {
         SDL_SetTextureColorMod(texture, ToByte(command.Tint.R), ToByte(command.Tint.G),
                                ToByte(command.Tint.B));
         SDL_SetTextureAlphaMod(texture, ToByte(command.Tint.A));
+        // A backdrop covers what is under it: no need to read it to blend.
+        SDL_SetTextureBlendMode(texture, picture.Opaque && command.Tint.A >= 1.0f
+                                             ? SDL_BLENDMODE_NONE
+                                             : SDL_BLENDMODE_BLEND);
         const SDL_FRect target{command.Target.X, command.Target.Y, command.Target.Width,
                                command.Target.Height};
         const int flip =
             (command.FlipX ? SDL_FLIP_HORIZONTAL : 0) | (command.FlipY ? SDL_FLIP_VERTICAL : 0);
         const bool whole = command.Source.Width <= 0 || command.Source.Height <= 0;
-        if (picture.Width == picture.FileWidth && picture.Height == picture.FileHeight) {
+        if (picture.Width == picture.FileWidth && picture.Height == picture.FileHeight &&
+            picture.Region.Width == picture.FileWidth) {
             SDL_Rect source{0, 0, picture.Width, picture.Height};
             if (!whole) {
                 // Sprites count rows from the bottom; the texture from the top.
@@ -383,10 +455,12 @@ struct SdlCanvas::Impl {
         if (!whole) {
             source = command.Source;
         }
-        float u0 = source.X / picture.FileWidth;
-        float u1 = (source.X + source.Width) / picture.FileWidth;
-        float v0 = 1.0f - (source.Y + source.Height) / picture.FileHeight;
-        float v1 = 1.0f - source.Y / picture.FileHeight;
+        const DrawRect& region = picture.Region;
+        const float regionTop = region.Y + region.Height;
+        float u0 = (source.X - region.X) / region.Width;
+        float u1 = (source.X + source.Width - region.X) / region.Width;
+        float v0 = (regionTop - (source.Y + source.Height)) / region.Height;
+        float v1 = (regionTop - source.Y) / region.Height;
         if (command.FlipX) {
             std::swap(u0, u1);
         }
@@ -442,6 +516,26 @@ struct SdlCanvas::Impl {
             }
             entry = Pictures.erase(entry);
         }
+        // What was let go goes back to the system, not only to the heap.
+        malloc_trim(0);
+        Log.Info("Pictures after the scene switch: " + std::to_string(LoadedCount()) + ", " +
+                 std::to_string(TextureBytes() / (1024 * 1024)) + " MiB");
+    }
+
+    size_t LoadedCount() const {
+        return static_cast<size_t>(
+            std::count_if(Pictures.begin(), Pictures.end(),
+                          [](const auto& entry) { return entry.second.Texture != nullptr; }));
+    }
+
+    size_t TextureBytes() const {
+        size_t bytes = 0;
+        for (const auto& [key, picture] : Pictures) {
+            if (picture.Texture != nullptr) {
+                bytes += static_cast<size_t>(picture.Width) * picture.Height * 4;
+            }
+        }
+        return bytes;
     }
 
     // Texts -----------------------------------------------------------------------------------
@@ -696,19 +790,11 @@ void SdlCanvas::Prefetch(const std::vector<std::filesystem::path>& pictures) {
 }
 
 size_t SdlCanvas::LoadedPictures() const {
-    return static_cast<size_t>(
-        std::count_if(_impl->Pictures.begin(), _impl->Pictures.end(),
-                      [](const auto& entry) { return entry.second.Texture != nullptr; }));
+    return _impl->LoadedCount();
 }
 
 size_t SdlCanvas::PictureBytes() const {
-    size_t bytes = 0;
-    for (const auto& [key, picture] : _impl->Pictures) {
-        if (picture.Texture != nullptr) {
-            bytes += static_cast<size_t>(picture.Width) * picture.Height * 4;
-        }
-    }
-    return bytes;
+    return _impl->TextureBytes();
 }
 
 size_t SdlCanvas::PrefetchesOutstanding() const {

@@ -93,21 +93,26 @@ protected:
     std::unique_ptr<SdlCanvas> _canvas;
 };
 
-// A sheet drawn at a quarter of its size is kept at that size, and still shows the right cell:
-// sprites count rows from the bottom, so the bottom-right cell is the white one.
+// A sheet's cell drawn at a quarter of its size is kept alone at that size, and shows the right
+// cell: sprites count rows from the bottom, so the bottom-right cell is the white one.
 TEST_F(SdlCanvasPicturesTest, PicturesAreKeptAtTheSizeTheyAreDrawnAndShowTheirCell) {
     DrawList list = List(1, {});
     auto& cell = list.Add(DrawKind::Image, {0, 0, 8, 8});
     cell.ImageFile = Sheet;
     cell.Source = {32, 0, 32, 32};
     _canvas->Draw(list);
-    EXPECT_EQ(_canvas->PictureBytes(), 16u * 16u * 4u);
+    EXPECT_EQ(_canvas->PictureBytes(), 8u * 8u * 4u);
     EXPECT_TRUE(SameColour(PixelAt(4, 4), White));
 
-    // Drawn larger later: read again at that size, drawn as it was meanwhile.
+    // Drawn larger: read again at that size on the decoding thread, drawn as it was meanwhile.
     cell.Target = {0, 0, 32, 32};
-    cell.Source = {0, 32, 32, 32};  // the top-left, red
     DrawUntilSettled(list);
+    EXPECT_EQ(_canvas->PictureBytes(), 32u * 32u * 4u);
+    EXPECT_TRUE(SameColour(PixelAt(16, 16), White));
+
+    // Another cell of the sheet: the part kept grows to hold both, at once.
+    cell.Source = {0, 32, 32, 32};  // the top-left, red
+    _canvas->Draw(list);
     EXPECT_EQ(_canvas->PictureBytes(), 64u * 64u * 4u);
     EXPECT_TRUE(SameColour(PixelAt(16, 16), Red));
     EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
