@@ -24,36 +24,9 @@ plain="${PLAIN_SDL:-$build/bench/window/plain_sdl}"
 for program in "$game" "$plain"; do
     [[ -x "$program" ]] || { echo "start-time: no $program; build it first" >&2; exit 2; }
 done
-command -v Xvfb >/dev/null || { echo "start-time: Xvfb is not installed" >&2; exit 2; }
 
-work="$(mktemp -d)"
-xvfb_pid=""
-stop_xvfb() {
-    if [[ -n "$xvfb_pid" ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid=""
-    fi
-}
-cleanup() {
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display of its own: Xvfb picks a free number and tells it on the descriptor given.
-start_xvfb() {
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [[ -s "$work/display" ]] && break
-        sleep 0.1
-    done
-    [[ -s "$work/display" ]] || { echo "start-time: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n1 "$work/display")"
-}
-export LIBGL_ALWAYS_SOFTWARE=1
+# shellcheck source=bench/window/own-display.sh
+source "$here/own-display.sh"
 
 stats_option=false
 "$game" --help | grep -q -- --frame-stats && stats_option=true
@@ -103,12 +76,12 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 : >"$work/plain.us"
 : >"$work/game.us"
 for _ in $(seq "$runs"); do
-    start_xvfb
+    start_own_display "$work"
     plain_once >>"$work/plain.us"
-    stop_xvfb
-    start_xvfb
+    stop_own_display
+    start_own_display "$work"
     game_once >>"$work/game.us"
-    stop_xvfb
+    stop_own_display
 done
 
 plain_us="$(median <"$work/plain.us")"

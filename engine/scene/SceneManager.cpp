@@ -80,9 +80,12 @@ void SceneManager::Update() {
             Activate(*operation);
         }
     }
-    if (_prefetch && !_prefetch->Built &&
-        _prefetch->Parsing.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    // Built at the end of the frame after the one that asked, whether or not the parse is done
+    // by then (it waits for it): the same frame in every run of a script.
+    if (_prefetch && !_prefetch->Built && !_prefetch->FirstUpdate) {
         BuildPrefetched();
+    } else if (_prefetch) {
+        _prefetch->FirstUpdate = false;
     }
 }
 
@@ -97,7 +100,6 @@ void SceneManager::Prefetch(std::string_view name) {
     _prefetch.emplace();
     _prefetch->Name = std::string(name);
     _prefetch->Parsing = std::async(std::launch::async, &SceneManager::Parse, SceneFile(name));
-    _trace.Record("scene", {{"name", _prefetch->Name}, {"phase", "prefetch"}});
 }
 
 std::optional<std::string> SceneManager::Prefetching() const {

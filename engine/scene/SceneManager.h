@@ -53,9 +53,9 @@ public:
     std::shared_ptr<const SceneLoadOperation> PendingLoad() const;
 
     // Gets the scene ready before it is loaded, so that loading it later is short: its file is
-    // read and parsed on a worker thread at once, then at the end of the frame it is ready its
-    // objects are built, still asleep, with the assets they refer to, and the pictures of their
-    // sprites go to the picture prefetcher. A load of that scene takes the built objects; the
+    // read and parsed on a worker thread at once, then at the end of the next frame its objects
+    // are built, still asleep, with the assets they refer to, and the pictures of their sprites
+    // go to the picture prefetcher. A load of that scene takes the built objects; the
     // load of another scene drops them. One scene at a time: a second call replaces the first.
     // A scene that cannot be read or built is left to its load to report.
     void Prefetch(std::string_view name);
@@ -78,6 +78,8 @@ private:
     struct Prefetched {
         std::string Name;
         std::future<ParsedScene> Parsing;
+        // True until the end of the frame that asked.
+        bool FirstUpdate = true;
         bool Built = false;
         Roots Objects;
         // Held so the cache keeps them until the scene opens.

@@ -1,7 +1,5 @@
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -69,20 +67,17 @@ protected:
         types.AddComponent<PosterHolder>();
         types.AddDataAsset<Poster>();
     }
-    // Steps frames until the worker has parsed the file and a frame's end has built the scene.
-    void StepUntilBuilt() {
-        for (int frame = 0; frame < 2000 && Pictures.Calls.empty(); ++frame) {
-            Driver().Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    // The end of the frame after the one that asked builds the scene.
+    void StepUntilBuilt() { Driver().StepFrames(2); }
 
     RecordingPrefetcher Pictures;
 };
 
 TEST_F(ScenePrefetchTest, ThePicturesOfTheNextSceneGoAheadOnceEachAndTheSceneStaysAsleep) {
     Runtime().Scenes().Prefetch("Next");
-    StepUntilBuilt();
+    Driver().Step();
+    EXPECT_TRUE(Pictures.Calls.empty()) << "the first frame's end leaves the worker its parse";
+    Driver().Step();
     ASSERT_EQ(Pictures.Calls.size(), 1u);
     // Two sprites of one sheet, and a picture reached only through a data asset.
     EXPECT_THAT(Pictures.Calls[0], UnorderedElementsAre(Content.Path / "sprites" / "Heroes.png",
