@@ -14,11 +14,12 @@ namespace {
 
 constexpr int Rate = 48000;
 
-// Two-second 16-bit stereo loops, the size and format of a stage character's loop.
+// Eight-second 16-bit stereo loops, the size and format of a stage character's loop: six of
+// them are more than a core's own caches hold, as on the stage.
 std::vector<std::shared_ptr<Engine::AudioClip>> MakeLoops(int count) {
     std::vector<std::shared_ptr<Engine::AudioClip>> clips;
     for (int c = 0; c < count; ++c) {
-        std::vector<int16_t> samples(static_cast<size_t>(2 * 2 * Rate));
+        std::vector<int16_t> samples(static_cast<size_t>(2 * 8 * Rate));
         for (size_t i = 0; i < samples.size(); ++i) {
             samples[i] = static_cast<int16_t>(
                 std::lround(1600 * std::sin(0.001 * (c + 1) * static_cast<double>(i))));

@@ -16,10 +16,10 @@ namespace Engine {
 
 // A sound from content/audio/NAME.wav at the mixer's rate. Loading the asset reads only the
 // file's header; the samples are read when the clip is first played (or preloaded) and dropped
-// again once nothing plays it, so a chapter holds in memory only the loops it can be heard
-// playing. 8- and 16-bit files keep 16-bit samples, 24-bit and float files float samples, as
-// their precision asks. While loaded the samples are immutable: the mixer's thread reads them
-// without locks.
+// again a while after nothing plays it (AudioSystem::ClipHoldSeconds), so a chapter holds in
+// memory only the loops it is heard playing. 8- and 16-bit files keep 16-bit samples, 24-bit
+// and float files float samples, as their precision asks. While loaded the samples are
+// immutable: the mixer's thread reads them without locks.
 class AudioClip final : public Asset {
 public:
     static constexpr std::string_view Category = "audio clip";
@@ -39,13 +39,13 @@ public:
 
     // Reads the samples now unless they are in memory already, so that the first play does not
     // wait on the file (a scene loader calls it for the sounds a scene starts with). They stay
-    // until nothing plays the clip any more. Any thread. False when the file could not be
+    // until the clip has played and then rested. Any thread. False when the file could not be
     // read; LoadError says why, and the clip is not tried again.
     bool Preload();
     bool IsLoaded() const { return _loaded.load(std::memory_order_acquire); }
     std::string LoadError() const;
     // Drops the samples of a clip read from a file (a clip made in code keeps its own). Only
-    // while nothing mixes the clip: the audio system calls it when its last voice is done.
+    // while nothing mixes the clip: the audio system calls it once the clip has rested.
     void Unload();
 
     // While loaded, one of the two holds the samples; both are empty otherwise.

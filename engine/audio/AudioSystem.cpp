@@ -167,12 +167,39 @@ void AudioSystem::CollectReleased() {
     while (_mixer.TakeReleased(clip)) {
         auto found = _inMixer.find(clip);
         if (found != _inMixer.end() && --found->second.second <= 0) {
-            // No voice plays it and none is about to: its samples wait on disk for the next
-            // start.
-            found->second.first->Unload();
+            Rest(std::move(found->second.first));
             _inMixer.erase(found);
         }
     }
+    UnloadRested();
+}
+
+void AudioSystem::Rest(std::shared_ptr<AudioClip> clip) {
+    const int64_t now = _mixer.RenderedFrames();
+    for (Resting& resting : _resting) {
+        if (resting.Clip == clip) {
+            resting.Since = now;
+            return;
+        }
+    }
+    _resting.push_back({std::move(clip), now});
+}
+
+void AudioSystem::UnloadRested() {
+    // A loop that alternates with another rests for a pass at a time; only a clip that has
+    // not come back for a while is dropped, to be read again at its next start.
+    const int64_t now = _mixer.RenderedFrames();
+    const int64_t hold = static_cast<int64_t>(ClipHoldSeconds) * Rate();
+    std::erase_if(_resting, [&](const Resting& resting) {
+        if (_inMixer.contains(resting.Clip.get())) {
+            return true;  // playing again
+        }
+        if (now - resting.Since < hold) {
+            return false;
+        }
+        resting.Clip->Unload();
+        return true;
+    });
 }
 
 bool AudioSystem::LoadForMixer(AudioClip& clip) {

@@ -24,6 +24,10 @@ class Runtime;
 // clock at the current frame with no voices playing.
 class AudioSystem {
 public:
+    // How long a clip's samples stay in memory after its last voice ended, in mixer time: long
+    // enough for a loop that takes turns with another to be there for its next turn.
+    static constexpr int ClipHoldSeconds = 20;
+
     explicit AudioSystem(Runtime& runtime);
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -83,6 +87,10 @@ public:
 
 private:
     enum class Output { None, Device, Offline };
+    struct Resting {
+        std::shared_ptr<AudioClip> Clip;
+        int64_t Since = 0;  // the mixer frame its last voice ended at
+    };
     struct Queued {
         MixerCommand Command;
         std::shared_ptr<AudioClip> Clip;
@@ -96,9 +104,11 @@ private:
     // Reads a clip's samples before its first start reaches the mixer; false (logged once per
     // clip) when they cannot be read.
     bool LoadForMixer(AudioClip& clip);
-    // Takes back the clips the mixer is done with; one that no voice plays any more is
-    // unloaded.
+    // Takes back the clips the mixer is done with; one that no voice has played for
+    // ClipHoldSeconds is unloaded.
     void CollectReleased();
+    void Rest(std::shared_ptr<AudioClip> clip);
+    void UnloadRested();
     void ReportRefusedStarts();
     void BeginOutput(Output output);
     int64_t FrameAt(double seconds) const;
@@ -112,6 +122,8 @@ private:
     // The clips the mixer may be reading, each with the number of starts it has not yet
     // given back; a clip is loaded while it is here.
     std::unordered_map<const AudioClip*, std::pair<std::shared_ptr<AudioClip>, int64_t>> _inMixer;
+    // Clips no voice plays, loaded still, with the mixer frame they came to rest at.
+    std::vector<Resting> _resting;
     std::shared_ptr<AudioSink> _sink;
     std::vector<float> _block;
     // The stamp the mix paused at while the focus is lost, else -1; frames of earlier pauses.

@@ -24,6 +24,8 @@ protected:
                            Chunk("data", DataBody(LoopPcm16Stereo, LoopValues))));
         return LoadClip(name);
     }
+    // Long enough for a clip no voice plays to be dropped.
+    void Rest() { Driver().StepFrames(Engine::AudioSystem::ClipHoldSeconds * 60 + 2); }
 };
 
 TEST_F(ClipMemoryTest, SamplesAreReadOnTheFirstPlayAndDroppedOnceNothingPlaysThem) {
@@ -41,20 +43,25 @@ TEST_F(ClipMemoryTest, SamplesAreReadOnTheFirstPlayAndDroppedOnceNothingPlaysThe
     EXPECT_TRUE(clip->Floats().empty()) << "16-bit samples stay 16-bit";
     source.Stop();
     Driver().StepFrames(1);
-    EXPECT_FALSE(clip->IsLoaded()) << "stopped";
+    EXPECT_TRUE(clip->IsLoaded()) << "held a while, for a loop that takes turns with another";
+    Rest();
+    EXPECT_FALSE(clip->IsLoaded()) << "not played for ClipHoldSeconds";
 
     source.SetLoop(false);
+    const int64_t start = Audio().EventFrame() - Capture->FirstFrame();
     source.Play();  // read again, and heard at its moment
     Driver().StepFrames(1);
-    EXPECT_FALSE(clip->IsLoaded()) << "played to its end";
-    EXPECT_EQ(Capture->Left(799), 0.125f);  // frame 1 of its pass
+    EXPECT_EQ(Capture->Left(799), 0.125f) << "frame 1 of its pass";
     EXPECT_EQ(Capture->Left(800), 0.0f);
-    EXPECT_EQ(Capture->Left(1600), 0.25f);
-    EXPECT_EQ(Capture->Right(1602), 0.5f);
-    EXPECT_EQ(Capture->Left(1603), 0.0f);
+    EXPECT_EQ(Capture->Left(start - 1), 0.0f);
+    EXPECT_EQ(Capture->Left(start), 0.25f);
+    EXPECT_EQ(Capture->Right(start + 2), 0.5f);
+    EXPECT_EQ(Capture->Left(start + 3), 0.0f);
+    Rest();
+    EXPECT_FALSE(clip->IsLoaded()) << "played to its end";
 }
 
-TEST_F(ClipMemoryTest, APreloadedLoopStaysUntilItsLastVoiceStops) {
+TEST_F(ClipMemoryTest, APreloadedLoopStaysWhileAnySourcePlaysIt) {
     auto clip = WriteLoop("Loop");
     ASSERT_NE(clip, nullptr);
     ASSERT_TRUE(clip->Preload());
@@ -68,10 +75,10 @@ TEST_F(ClipMemoryTest, APreloadedLoopStaysUntilItsLastVoiceStops) {
     Driver().StepFrames(3);
     first.Play();  // a restart keeps it in use throughout
     first.Stop();
-    Driver().StepFrames(2);
+    Rest();
     EXPECT_TRUE(clip->IsLoaded()) << "the second source still plays it";
     second.Stop();
-    Driver().StepFrames(1);
+    Rest();
     EXPECT_FALSE(clip->IsLoaded());
 }
 
