@@ -1,5 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/content/ContentFile.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/content/Resources.h"
@@ -127,6 +129,38 @@ void SceneManager::BuildPrefetched() {
     }
     prefetch.Objects = std::move(*roots);
     PrefetchPictures(prefetch.Assets);
+    PreloadClips(prefetch);
+}
+
+namespace {
+void CollectAwakeClips(const GameObject& object, std::vector<std::shared_ptr<AudioClip>>& clips) {
+    object.ForEachComponent<AudioSource>([&](AudioSource& source) {
+        if (source.PlayOnAwake() && source.Clip() &&
+            std::find(clips.begin(), clips.end(), source.Clip()) == clips.end()) {
+            clips.push_back(source.Clip());
+        }
+    });
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        CollectAwakeClips(*object.GetChild(i), clips);
+    }
+}
+}  // namespace
+
+// Other clips are read when they are first played; these would be read by the switch frame.
+void SceneManager::PreloadClips(Prefetched& prefetch) {
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    for (const auto& root : prefetch.Objects) {
+        CollectAwakeClips(*root, clips);
+    }
+    if (clips.empty()) {
+        return;
+    }
+    // A clip that cannot be read says so when it is played.
+    prefetch.Clips = std::async(std::launch::async, [clips = std::move(clips)] {
+        for (const std::shared_ptr<AudioClip>& clip : clips) {
+            clip->Preload();
+        }
+    });
 }
 
 void SceneManager::PrefetchPictures(const std::vector<std::shared_ptr<Asset>>& assets) {

@@ -54,8 +54,9 @@ public:
 
     // Gets the scene ready before it is loaded, so that loading it later is short: its file is
     // read and parsed on a worker thread at once, then at the end of the next frame its objects
-    // are built, still asleep, with the assets they refer to, and the pictures of their sprites
-    // go to the picture prefetcher. A load of that scene takes the built objects; the
+    // are built, still asleep, with the assets they refer to; the pictures of their sprites go
+    // to the picture prefetcher, and the clips of sources that play on awake are read on a
+    // worker. A load of that scene takes the built objects; the
     // load of another scene drops them. One scene at a time: a second call replaces the first.
     // A scene that cannot be read or built is left to its load to report.
     void Prefetch(std::string_view name);
@@ -84,6 +85,8 @@ private:
         Roots Objects;
         // Held so the cache keeps them until the scene opens.
         std::vector<std::shared_ptr<Asset>> Assets;
+        // The clips the scene starts playing as it opens, read on a worker meanwhile.
+        std::future<void> Clips;
     };
 
     std::shared_ptr<SceneLoadOperation> Request(std::string_view name);
@@ -98,6 +101,7 @@ private:
     // none or they could not be built.
     std::optional<Roots> TakePrefetched(const std::string& name);
     void PrefetchPictures(const std::vector<std::shared_ptr<Asset>>& assets);
+    void PreloadClips(Prefetched& prefetch);
     void Activate(SceneLoadOperation& operation);
 
     World& _world;

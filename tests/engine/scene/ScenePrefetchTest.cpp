@@ -1,14 +1,18 @@
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/scene/PicturePrefetcher.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteRenderer.h"
+#include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/engine/support/EngineFixture.h"
 
 namespace EngineTests {
@@ -131,6 +135,31 @@ TEST_F(ScenePrefetchTest, AnotherSceneDropsThePrefetchAndBrokenScenesAreLeftToTh
     EXPECT_FALSE(Driver().LoadScene("Broken"));
     EXPECT_TRUE(Driver().Log().Contains("unknown component type 'Nope'"));
     EXPECT_EQ(World().ActiveScene().Name(), "Start");
+}
+
+TEST_F(ScenePrefetchTest, TheClipsThatPlayOnAwakeAreReadAheadTheOthersWhenPlayed) {
+    Content.Write("audio/Theme.wav",
+                  AudioTests::MakeWav(AudioTests::FloatMono, AudioTests::Impulse(4800)));
+    Content.Write("audio/Click.wav",
+                  AudioTests::MakeWav(AudioTests::FloatMono, AudioTests::Impulse(480)));
+    Content.Write("scenes/Menu.scene.json", R"({"objects": [
+        {"name": "Music", "components": [
+            {"type": "Engine.AudioSource", "clip": "Theme", "playOnAwake": true}]},
+        {"name": "Button", "components": [
+            {"type": "Engine.AudioSource", "clip": "Click", "playOnAwake": false}]}
+    ]})");
+    Runtime().Scenes().Prefetch("Menu");
+    StepUntilBuilt();
+    auto theme = Runtime().GetResources().Load<Engine::AudioClip>("Theme");
+    auto click = Runtime().GetResources().Load<Engine::AudioClip>("Click");
+    ASSERT_TRUE(theme && click);
+    // Read on a worker: wait for it, as the loader's wait does.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!theme->IsLoaded() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(theme->IsLoaded());
+    EXPECT_FALSE(click->IsLoaded());
 }
 
 }  // namespace
