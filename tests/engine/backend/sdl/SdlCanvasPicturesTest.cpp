@@ -14,6 +14,7 @@
 #include "tests/engine/backend/sdl/SdlTestPictures.h"
 #include "tests/engine/support/TempFolder.h"
 
+namespace CanvasPicturesTests {
 namespace {
 
 using Engine::DrawKind;
@@ -183,3 +184,4 @@ TEST(PictureDecoderTest, ShrinkingKeepsTheColourOfPartlyClearEdges) {
 }
 
 }  // namespace
+}  // namespace CanvasPicturesTests
