@@ -40,7 +40,9 @@ WavWriter::WavWriter(std::filesystem::path path, int rate, WavSampleFormat forma
         _error = "Cannot write the WAV file " + _path.string() + ": " + std::strerror(errno);
         return;
     }
-    WriteHeader();
+    if (WriteHeader()) {
+        _samples = std::make_unique<ChunkWriter>(_file);
+    }
 }
 
 WavWriter::~WavWriter() {
@@ -105,7 +107,8 @@ bool WavWriter::Write(std::span<const float> samples, int64_t) {
         bytes = _buffer.data();
     }
     const size_t size = count * static_cast<size_t>(sampleBytes);
-    if (std::fwrite(bytes, 1, size, _file) != size) {
+    if (!_samples->Append(bytes, size)) {
+        errno = _samples->Errno();
         return Fail("write");
     }
     _frames += frames;
@@ -116,6 +119,11 @@ bool WavWriter::Close() {
     if (!_file) {
         return _error.empty();
     }
+    if (!_samples->Finish()) {
+        errno = _samples->Errno();
+        return Fail("write");
+    }
+    _samples.reset();
     if (std::fflush(_file) != 0 || std::fseek(_file, 0, SEEK_SET) != 0) {
         return Fail("complete");
     }
@@ -132,6 +140,7 @@ bool WavWriter::Close() {
 
 bool WavWriter::Fail(const std::string& what) {
     _error = "Cannot " + what + " the WAV file " + _path.string() + ": " + std::strerror(errno);
+    _samples.reset();  // its thread stops before the file closes under it
     if (_file) {
         std::fclose(_file);
         _file = nullptr;

@@ -3,19 +3,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioSink.h"
+#include "engine/audio/ChunkWriter.h"
 
 namespace Engine {
 
 enum class WavSampleFormat { Pcm16, Float32 };
 
-// Streams interleaved stereo to a WAV file as it is written; Close (or Finish, or the
-// destructor) fills in the header's sizes. A failure to open or write is kept in Error and
-// ends the writing; nothing is thrown.
+// Streams interleaved stereo to a WAV file as it is written, the disk writes on a thread of
+// their own; Close (or Finish, or the destructor) fills in the header's sizes. A failure to open or
+// write is kept in Error and ends the writing; nothing is thrown.
 class WavWriter final : public AudioSink {
 public:
     WavWriter(std::filesystem::path path, int rate,
@@ -45,6 +47,8 @@ private:
     int _rate;
     WavSampleFormat _format;
     std::FILE* _file = nullptr;
+    // The samples after the header; none while the header is being written.
+    std::unique_ptr<ChunkWriter> _samples;
     int64_t _frames = 0;
     std::vector<int16_t> _buffer;
     std::string _error;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -93,6 +95,46 @@ TEST(Pcm16, RoundsToTheNearestEvenClipsAndSilencesNaN) {
             ASSERT_EQ(out[i], static_cast<int16_t>(std::min(scaled, 32767.0f))) << part[i];
         }
     }
+}
+
+// An hour's recording goes to the disk in chunks on a thread of its own: many blocks across
+// several chunks come back whole and in order, and a disk that fills up is a clear error.
+TEST(WavWriter, BlocksAcrossManyChunksReadBackInOrder) {
+    EngineTests::TempFolder folder;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> sample(-32768, 32767);
+    std::vector<float> all(2 * 800 * 1000);  // about three chunks of 16-bit samples
+    for (float& value : all) {
+        value = static_cast<float>(sample(random)) / 32768.0f;
+    }
+    {
+        Engine::WavWriter writer(folder.Path / "long.wav", 48000);
+        for (size_t at = 0; at < all.size(); at += 2 * 800) {
+            ASSERT_TRUE(writer.Write(std::span(all).subspan(at, 2 * 800))) << writer.Error();
+        }
+        EXPECT_TRUE(writer.Close()) << writer.Error();
+    }
+    std::string error;
+    auto wav = ReadBack(folder.Path / "long.wav", error);
+    ASSERT_TRUE(wav) << error;
+    EXPECT_EQ(wav->Samples, all);
+}
+
+TEST(WavWriter, AFullDiskIsAClearError) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    Engine::WavWriter writer("/dev/full", 48000);
+    ASSERT_TRUE(writer.IsOpen()) << writer.Error();
+    const std::vector<float> block(2 * 800, 0.25f);
+    bool failed = false;
+    for (int i = 0; i < 2000 && !failed; ++i) {
+        failed = !writer.Write(block);
+    }
+    failed = failed || !writer.Close();
+    EXPECT_TRUE(failed);
+    EXPECT_NE(writer.Error().find(std::strerror(ENOSPC)), std::string::npos) << writer.Error();
+    EXPECT_FALSE(writer.Write(block));
 }
 
 TEST(WavWriter, AnUnwritablePathIsAClearError) {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Engine {
+
+// Writes a file's bytes on a thread of its own, a chunk at a time: while one chunk goes to the
+// disk the caller fills the next, and only waits when the disk is a whole chunk behind. An
+// hour's recorded mix is most of a gigabyte, whose writing would otherwise stall the frames
+// that render it. The file stays the caller's; it must not touch it until Finish returns.
+class ChunkWriter {
+public:
+    static constexpr size_t DefaultChunkBytes = size_t{1} << 20;
+
+    explicit ChunkWriter(std::FILE* file, size_t chunkBytes = DefaultChunkBytes);
+    ~ChunkWriter();
+    ChunkWriter(const ChunkWriter&) = delete;
+    ChunkWriter& operator=(const ChunkWriter&) = delete;
+
+    // Queues the bytes. False once a write has failed; Errno then says why.
+    bool Append(const void* bytes, size_t size);
+    // Writes what is queued and waits for it. False if any write failed.
+    bool Finish();
+    int Errno() const;
+
+private:
+    void Run();
+    // Waits for the chunk in flight, then sends the filled one.
+    void HandOver();
+
+    std::FILE* _file;
+    size_t _chunkBytes;
+    std::vector<uint8_t> _filling;
+    std::vector<uint8_t> _writing;
+    mutable std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _inFlight = false;
+    bool _stopping = false;
+    bool _failed = false;
+    int _errno = 0;
+    std::thread _thread;
+};
+
+}  // namespace Engine
