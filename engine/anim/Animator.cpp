@@ -95,6 +95,17 @@ bool Animator::IsFinished() const {
     return _state && !_state->Loop && StateElapsed() >= _state->Length;
 }
 
+bool Animator::CoversSprite() const {
+    if (!IsActiveAndEnabled()) {
+        return false;
+    }
+    // A controller set since the last advance starts its default state there.
+    const AnimatorState* state = _playing == _controller ? _state
+                                 : _controller           ? &_controller->DefaultState()
+                                                         : nullptr;
+    return state && state->EveryFrameHasSprite;
+}
+
 void Animator::Reflect(Reflector& reflector) {
     reflector.Field("controller", _controller);
 }

@@ -78,6 +78,9 @@ public:
     // A state that does not loop and has reached its end.
     bool IsFinished() const;
     float CrossFadeDuration() const { return _crossFadeDuration; }
+    // This frame's advance will show a sprite of the state it plays, whatever code sets on the
+    // renderer before it: the animator is on and every frame of that state has a sprite.
+    bool CoversSprite() const;
 
     void Reflect(Reflector& reflector) override;
 

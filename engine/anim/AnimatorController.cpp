@@ -155,6 +155,9 @@ private:
             frameRate = 0;
         }
         double framesEnd = ReadFrames(node, path, frameRate, state.Frames);
+        state.EveryFrameHasSprite =
+            std::all_of(state.Frames.begin(), state.Frames.end(),
+                        [](const AnimationFrame& frame) { return frame.Sprite != nullptr; });
         state.Length = framesEnd;
         if (std::optional<double> length = Number(node, "length", path)) {
             if (!(*length > 0)) {

@@ -38,6 +38,9 @@ struct AnimatorState {
     // A looping state that keeps time with the animator's clock when it has one (content:
     // "followsClock"; see Animator::SetClock).
     bool FollowsClock = false;
+    // Every frame has a sprite, so the renderer shows one of this state's whatever code set
+    // (set by the loader; false leaves it to code, as a state built by hand may not say).
+    bool EveryFrameHasSprite = false;
 
     // The frame showing at a time inside one pass (0 … Length); the last frame holds past the
     // end of the frames.

@@ -166,6 +166,13 @@ void GlimmoDabu::UpdateSpriteState() {
     if (!renderer) {
         return;
     }
+    // A character's loop shows its own frame over this one later in the frame: setting the
+    // slot's sprite in between would only be undone.
+    const Engine::Animator* animator = _animator.Get();
+    if (animator && &animator->GetGameObject() == &renderer->GetGameObject() &&
+        animator->CoversSprite()) {
+        return;
+    }
     // Most frames it already shows the sprite: no new share of it then.
     const std::shared_ptr<Engine::Sprite>& sprite =
         isExposed && !isEquipped ? selectedSprite : originalSprite;

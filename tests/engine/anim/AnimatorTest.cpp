@@ -181,9 +181,11 @@ TEST_F(AnimatorTest, TheAnimationsSpriteWinsOverOneWrittenInUpdateWhileItIsEnabl
     writer.Written = SpriteNamed("D");
     Driver().Step(0.25);
     EXPECT_EQ(Shown(animator.GetGameObject()), "B");
+    EXPECT_TRUE(animator.CoversSprite()) << "every frame of Loop1 has a sprite";
     TakeEvents();
 
     animator.SetEnabled(false);
+    EXPECT_FALSE(animator.CoversSprite());
     Driver().Step(0.25);
     EXPECT_EQ(Shown(animator.GetGameObject()), "D");
     EXPECT_DOUBLE_EQ(animator.CurrentStateTime(), 0.25) << "a disabled animator stands still";
@@ -207,8 +209,10 @@ TEST_F(AnimatorTest, AFrameWithoutASpriteLeavesTheSpriteToWhoeverWroteIt) {
     Driver().Step(0.3);
     EXPECT_EQ(Shown(animator.GetGameObject()), "D");
     EXPECT_THAT(Arguments(TakeEvents()), ElementsAre("popped"));
+    EXPECT_FALSE(animator.CoversSprite()) << "a frame without a sprite leaves code's showing";
 
     animator.CrossFade("Loop1", 0);
+    EXPECT_TRUE(animator.CoversSprite());
     Driver().Step(0.25);
     EXPECT_EQ(Shown(animator.GetGameObject()), "B");
     EXPECT_EQ(Complaints(), "");
