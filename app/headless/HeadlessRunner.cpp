@@ -57,15 +57,13 @@ void HeadlessRunner::SaveDueScreenshots() {
     }
 }
 
-void HeadlessRunner::DropDriverRecords() {
-    _driver.Log().Clear();
-    _driver.TraceRecords().Clear();
-}
-
 void HeadlessRunner::Run(const std::function<bool()>& keepGoing) {
     const auto frame =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(_delta));
     Clock::time_point due = Clock::now();
+    // A session hears its log and trace through its own sinks (standard error, --trace); the
+    // driver's copies would only grow over a long run.
+    _driver.StopKeepingRecords();
     do {
         if (_pace == Speed::Realtime) {
             due += frame;
@@ -77,7 +75,6 @@ void HeadlessRunner::Run(const std::function<bool()>& keepGoing) {
         }
         _driver.Step();
         SaveDueScreenshots();
-        DropDriverRecords();
     } while (keepGoing());
 }
 

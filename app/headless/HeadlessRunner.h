@@ -27,9 +27,6 @@ public:
     Engine::HeadlessDriver& Driver() { return _driver; }
 
 private:
-    // The driver keeps every log line and record for tests; a session has its own sinks, so
-    // they are let go each frame rather than piling up over a long run.
-    void DropDriverRecords();
     void SaveDueScreenshots();
 
     Engine::HeadlessDriver _driver;

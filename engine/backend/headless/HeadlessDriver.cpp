@@ -24,6 +24,13 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options) : _options(std::move(opt
     _runtime = std::make_unique<Runtime>(runtimeOptions, _presenter);
 }
 
+void HeadlessDriver::StopKeepingRecords() {
+    _runtime->GetLog().RemoveSink(_log);
+    _runtime->GetTrace().RemoveSink(_trace);
+    _log->Clear();
+    _trace->Clear();
+}
+
 bool HeadlessDriver::RecordMix(const std::filesystem::path& file) {
     AudioSystem& audio = _runtime->GetAudio();
     auto writer = std::make_shared<WavWriter>(file, audio.Rate());

@@ -35,6 +35,9 @@ public:
     HeadlessPresenter& Presenter() { return _presenter; }
     CaptureLogSink& Log() { return *_log; }
     MemoryTraceSink& TraceRecords() { return *_trace; }
+    // Lets go of what Log() and TraceRecords() hold and keeps no more: for a long run that
+    // reads neither, which then pays nothing for records no other sink takes.
+    void StopKeepingRecords();
     World& GetWorld() { return _runtime->GetWorld(); }
 
     bool LoadScene(std::string_view name) { return _runtime->Scenes().LoadScene(name); }
