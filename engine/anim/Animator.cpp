@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
@@ -40,6 +41,9 @@ void Animator::StartState(const AnimatorState& state) {
     _reading = _following ? _clock->Now() : 0;
     _startPending = true;
     ++_stateSerial;
+    _collectedTo = std::numeric_limits<double>::infinity();
+    _nextEventAt = 0;
+    _frameIndex = 0;
 }
 
 const AnimatorState* Animator::StateNamed(std::string_view name, const char* action) {
@@ -188,11 +192,19 @@ bool Animator::AdvanceOnClock(const Time& time, std::vector<AnimationCrossing>& 
 }
 
 void Animator::Collect(double from, double to, bool startPending,
-                       std::vector<AnimationCrossing>& crossed) const {
+                       std::vector<AnimationCrossing>& crossed) {
     const AnimatorState& state = *_state;
     if (state.Events.empty()) {
         return;
     }
+    const double length = state.Length;
+    // Every event after the last collect's end lies at or after _nextEventAt (give or take the
+    // rounding of one pass's start against the next: the margin).
+    if (!startPending && from >= _collectedTo && to < _nextEventAt - length * 1e-9) {
+        _collectedTo = to;
+        return;
+    }
+    double next = std::numeric_limits<double>::infinity();
     auto add = [&](const AnimationEvent& event, double at) {
         if (at > from || (startPending && at == from)) {
             crossed.push_back({.Event = &event, .At = at});
@@ -201,18 +213,21 @@ void Animator::Collect(double from, double to, bool startPending,
     if (!state.Loop) {
         for (const AnimationEvent& event : state.Events) {
             if (event.Time > to) {
+                next = event.Time;
                 break;
             }
             add(event, event.Time);
         }
+        _collectedTo = to;
+        _nextEventAt = next;
         return;
     }
-    const double length = state.Length;
     // One pass early: from / length may round up past a pass whose last event is still ahead.
     double pass = std::max(std::floor(from / length) - 1, 0.0);
     for (;; pass += 1) {
         const double passStart = pass * length;
         if (passStart > to) {
+            next = std::min(next, passStart + state.Events.front().Time);
             break;
         }
         // Skip the events this pass has already passed (a pass spans many frames). The margin
@@ -224,11 +239,14 @@ void Animator::Collect(double from, double to, bool startPending,
         for (auto event = first; event != state.Events.end(); ++event) {
             const double at = passStart + event->Time;
             if (at > to) {
+                next = std::min(next, at);
                 break;
             }
             add(*event, at);
         }
     }
+    _collectedTo = to;
+    _nextEventAt = next;
 }
 
 bool Animator::LastEventAtOrBefore(double at, AnimationCrossing& crossing) const {
@@ -302,7 +320,7 @@ void Animator::WarnNoReceiver(const AnimatorState& state, const AnimationEvent& 
 }
 
 void Animator::ShowCurrentFrame() {
-    if (!_state) {
+    if (!_state || _state->Frames.empty()) {
         return;
     }
     SpriteRenderer* renderer = _renderer.Get();
@@ -313,7 +331,17 @@ void Animator::ShowCurrentFrame() {
             return;
         }
     }
-    const std::shared_ptr<Sprite>& sprite = _state->FrameAt(CurrentStateTime()).Sprite;
+    const double time = CurrentStateTime();
+    const std::vector<AnimationFrame>& frames = _state->Frames;
+    const size_t last = frames.size() - 1;
+    const size_t i = _frameIndex;
+    // FrameAt's answer while the time stays within the frame found last.
+    const bool stays = i <= last && (i == 0 || frames[i].Start <= time) &&
+                       (i == last || time < frames[i + 1].Start);
+    if (!stays) {
+        _frameIndex = static_cast<size_t>(&_state->FrameAt(time) - frames.data());
+    }
+    const std::shared_ptr<Sprite>& sprite = frames[_frameIndex].Sprite;
     // A frame without a sprite leaves the one shown to whoever set it.
     if (sprite && renderer->GetSprite() != sprite) {
         renderer->SetSprite(sprite);

@@ -106,7 +106,7 @@ private:
     // The events in (from, to] of the state's time, and those at `from` when it has just
     // started; their At is set, their offsets not.
     void Collect(double from, double to, bool startPending,
-                 std::vector<AnimationCrossing>& crossed) const;
+                 std::vector<AnimationCrossing>& crossed);
     // The last event at or before the state's time `at`, as a crossing; false when it has
     // none.
     bool LastEventAtOrBefore(double at, AnimationCrossing& crossing) const;
@@ -128,6 +128,12 @@ private:
     double _reading = 0;
     // Counts state starts, so event delivery can tell a handler changed the state.
     uint64_t _stateSerial = 0;
+    // What the last Collect of this state learnt: no event lies after _collectedTo and before
+    // _nextEventAt, so the frames between two events collect nothing without a search.
+    double _collectedTo = 0;
+    double _nextEventAt = 0;
+    // The frame ShowCurrentFrame last found, looked up again only once the time leaves it.
+    size_t _frameIndex = 0;
     float _crossFadeDuration = 0;
     Ref<SpriteRenderer> _renderer;
     std::vector<std::string> _warnedFunctions;
