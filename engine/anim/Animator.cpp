@@ -44,6 +44,8 @@ void Animator::StartState(const AnimatorState& state) {
     _collectedTo = std::numeric_limits<double>::infinity();
     _nextEventAt = 0;
     _frameIndex = 0;
+    _passSureFrom = std::numeric_limits<double>::infinity();
+    _passSureTo = -std::numeric_limits<double>::infinity();
 }
 
 const AnimatorState* Animator::StateNamed(std::string_view name, const char* action) {
@@ -91,7 +93,13 @@ double Animator::CurrentStateTime() const {
     if (!_state->Loop) {
         return std::min(elapsed, length);
     }
-    double within = elapsed - std::floor(elapsed / length) * length;
+    // Well inside the pass found last, the division would find it again.
+    if (!(elapsed >= _passSureFrom && elapsed < _passSureTo)) {
+        _passStart = std::floor(elapsed / length) * length;
+        _passSureFrom = _passStart + length * 1e-9;
+        _passSureTo = _passStart + length * (1 - 1e-9);
+    }
+    double within = elapsed - _passStart;
     return std::clamp(within, 0.0, length);
 }
 

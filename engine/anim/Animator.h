@@ -134,6 +134,10 @@ private:
     double _nextEventAt = 0;
     // The frame ShowCurrentFrame last found, looked up again only once the time leaves it.
     size_t _frameIndex = 0;
+    // The start of the pass CurrentStateTime found last, and the times well inside it.
+    mutable double _passStart = 0;
+    mutable double _passSureFrom = 0;
+    mutable double _passSureTo = 0;
     float _crossFadeDuration = 0;
     Ref<SpriteRenderer> _renderer;
     std::vector<std::string> _warnedFunctions;
