@@ -27,6 +27,8 @@ Engine::Routine InitScreen::LoadSceneWithDelay(std::string sceneName, float dela
 }
 
 Engine::Routine InitScreen::LoadSceneWithDelayInternal(std::string sceneName, float delay) {
+    // The wait is the time to read and build the next scene, so the switch itself is short.
+    Engine::CurrentRuntime().Scenes().Prefetch(sceneName);
     co_await Engine::WaitSeconds{delay};
     // The load replaces this scene, and this routine with it: nothing after the swap runs, as
     // nothing after it needs to. A scene that cannot be read fails at once, logged by the

@@ -56,10 +56,14 @@ TEST_F(ScreenFlowTest, TheInitScreenOpensTheStartScreenAfterElevenSecondsOfGameT
     // Half speed: the wait is in game time, so it takes 22 s of real time.
     Runtime().GetTime().SetTimeScale(0.5f);
     bool panelSeen = false;
+    // The start screen is read and built during the wait, not in the frame that shows it.
+    bool prefetchSeen = false;
     while (LoadStartedAt("MainStartScreen") < 0 && GameTime() < 12) {
         Driver().Step();
         panelSeen = panelSeen || PanelShown();
+        prefetchSeen = prefetchSeen || Runtime().Scenes().Prefetching() == "MainStartScreen";
     }
+    EXPECT_TRUE(prefetchSeen);
     EXPECT_NEAR(LoadStartedAt("MainStartScreen"), 11, 1.0 / 60);
     EXPECT_NEAR(Runtime().GetTime().UnscaledTimeSinceStart(), 22, 2.0 / 60);
     // Entering the start screen puts the time scale back to 1, whatever it was.
