@@ -87,6 +87,9 @@ struct SdlCanvas::Impl {
                 SDL_DestroyTexture(picture.Texture);
             }
         }
+        if (Layer != nullptr) {
+            SDL_DestroyTexture(Layer);
+        }
         if (FontsReady) {
             TTF_Quit();
         }
@@ -96,6 +99,21 @@ struct SdlCanvas::Impl {
         ++Draws;
         NoteScenes(list.Scenes);
         TakeInDecoded();
+        LongestOutputSide =
+            ToPixels(static_cast<float>(std::max(list.Width, list.Height)) * OutputScale);
+        FitPictures(list);
+        const size_t first = DrawStillLayer(list);
+        if (first == 0) {
+            DrawClear(list);
+        }
+        for (size_t i = first; i < list.Commands.size(); ++i) {
+            DrawOne(list.Commands[i]);
+        }
+        ForgetOldTexts();
+        ForgetPicturesLeftBySwitch();
+    }
+
+    void DrawClear(const DrawList& list) {
         SDL_SetRenderDrawColor(Renderer, ToByte(list.Clear.R), ToByte(list.Clear.G),
                                ToByte(list.Clear.B), ToByte(list.Clear.A));
         if (Settings.FitPicturesToDrawnSize) {
@@ -108,27 +126,174 @@ struct SdlCanvas::Impl {
             SDL_RenderClear(Renderer);
         }
         SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
-        LongestOutputSide =
-            ToPixels(static_cast<float>(std::max(list.Width, list.Height)) * OutputScale);
-        FitPictures(list);
+    }
+
+    void DrawOne(const DrawCommand& command) {
+        if (command.Tint.A <= 0 || command.Target.Width <= 0 || command.Target.Height <= 0) {
+            return;  // draws nothing
+        }
+        switch (command.Kind) {
+            case DrawKind::Fill:
+                DrawFill(command);
+                break;
+            case DrawKind::Image:
+                DrawImage(command);
+                break;
+            case DrawKind::Text:
+                DrawText(command);
+                break;
+        }
+    }
+
+    // Still layer -----------------------------------------------------------------------------
+
+    // A command's drawing in one number, to find the leading commands that drew the same last
+    // frame without keeping a copy of every frame's list.
+    static size_t DrawingHash(const DrawCommand& command) {
+        size_t hash = std::hash<std::string>{}(command.ImageFile.native());
+        const auto mix = [&hash](float value) {
+            hash = hash * 1099511628211ULL ^ std::hash<float>{}(value);
+        };
+        for (float value :
+             {command.Target.X, command.Target.Y, command.Target.Width, command.Target.Height,
+              command.Tint.R, command.Tint.G, command.Tint.B, command.Tint.A, command.Border,
+              command.Source.X, command.Source.Y, command.Source.Width, command.Source.Height}) {
+            mix(value);
+        }
+        mix(static_cast<float>(command.Kind));
+        mix(static_cast<float>((command.FlipX ? 1 : 0) | (command.FlipY ? 2 : 0)));
+        return hash;
+    }
+
+    static bool SameDrawing(const DrawCommand& a, const DrawCommand& b) {
+        const auto sameRect = [](const DrawRect& x, const DrawRect& y) {
+            return x.X == y.X && x.Y == y.Y && x.Width == y.Width && x.Height == y.Height;
+        };
+        return a.Kind == b.Kind && sameRect(a.Target, b.Target) && a.Tint == b.Tint &&
+               a.Border == b.Border && sameRect(a.Source, b.Source) && a.FlipX == b.FlipX &&
+               a.FlipY == b.FlipY && a.ImageFile == b.ImageFile;
+    }
+
+    // How many leading commands drew the same last frame: fills and loaded pictures only (a
+    // text's texture is let go while it is not drawn itself).
+    size_t StillCommands(const DrawList& list) {
+        FrameHashes.clear();
+        size_t still = 0;
+        bool stillSoFar = true;
+        bool picture = false;
         for (const DrawCommand& command : list.Commands) {
-            if (command.Tint.A <= 0 || command.Target.Width <= 0 || command.Target.Height <= 0) {
-                continue;  // draws nothing
+            FrameHashes.push_back(DrawingHash(command));
+            const size_t i = FrameHashes.size() - 1;
+            stillSoFar = stillSoFar && command.Kind != DrawKind::Text &&
+                         i < LastFrameHashes.size() && LastFrameHashes[i] == FrameHashes[i];
+            if (stillSoFar && command.Kind == DrawKind::Image) {
+                auto found = Pictures.find(KeyOf(command.ImageFile));
+                stillSoFar = found != Pictures.end() && found->second.Texture != nullptr;
+                picture = picture || stillSoFar;
             }
-            switch (command.Kind) {
-                case DrawKind::Fill:
-                    DrawFill(command);
-                    break;
-                case DrawKind::Image:
-                    DrawImage(command);
-                    break;
-                case DrawKind::Text:
-                    DrawText(command);
-                    break;
+            still += stillSoFar ? 1 : 0;
+        }
+        std::swap(FrameHashes, LastFrameHashes);
+        // Fills alone cost no more drawn than copied.
+        return picture ? still : 0;
+    }
+
+    // The leading commands that drew the same last frame (a backdrop, a floor: they never move)
+    // are drawn once into a layer of the target's size and copied from it pixel for pixel while
+    // they stay the same: one unblended copy instead of the clear, a smoothed backdrop and the
+    // blended pictures over it. Gives how many commands the copy stands for (0: none).
+    size_t DrawStillLayer(const DrawList& list) {
+        if (!Settings.StillLayer || LayerFailed || SDL_GetRenderTarget(Renderer) != nullptr) {
+            return 0;
+        }
+        const size_t still = StillCommands(list);
+        if (still == 0) {
+            return 0;
+        }
+        if (!LayerHolds(list, still) && !BuildLayer(list, still)) {
+            return 0;
+        }
+        const SDL_FRect area{0, 0, static_cast<float>(list.Width), static_cast<float>(list.Height)};
+        ReportFailure(SDL_RenderCopyF(Renderer, Layer, nullptr, &area), "still layer");
+        SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
+        // Its pictures are drawn as far as letting go of them goes.
+        for (size_t i = 0; i < still; ++i) {
+            if (list.Commands[i].Kind == DrawKind::Image) {
+                Picture& picture = Pictures.find(KeyOf(list.Commands[i].ImageFile))->second;
+                picture.LastDrawn = Draws;
+                picture.DrawnSinceLoad = true;
             }
         }
-        ForgetOldTexts();
-        ForgetPicturesLeftBySwitch();
+        return still;
+    }
+
+    int LayerWidthFor(const DrawList& list) const {
+        return ToPixels(static_cast<float>(list.Width) * OutputScale);
+    }
+    int LayerHeightFor(const DrawList& list) const {
+        return ToPixels(static_cast<float>(list.Height) * OutputScale);
+    }
+
+    bool LayerHolds(const DrawList& list, size_t still) const {
+        if (Layer == nullptr || LayerCommands.size() != still || LayerTextures != TextureChanges ||
+            LayerClear != list.Clear || LayerWidth != LayerWidthFor(list) ||
+            LayerHeight != LayerHeightFor(list) || LayerScale != OutputScale) {
+            return false;
+        }
+        for (size_t i = 0; i < still; ++i) {
+            if (!SameDrawing(LayerCommands[i], list.Commands[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool BuildLayer(const DrawList& list, size_t still) {
+        const int width = LayerWidthFor(list);
+        const int height = LayerHeightFor(list);
+        if (width <= 0 || height <= 0) {
+            return false;
+        }
+        if (Layer != nullptr && (LayerWidth != width || LayerHeight != height)) {
+            SDL_DestroyTexture(Layer);
+            Layer = nullptr;
+        }
+        if (Layer == nullptr) {
+            Layer = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      width, height);
+            if (Layer == nullptr) {
+                LayerFailed = true;
+                Log.Warning(std::string("Cannot keep the still part of the frame, every "
+                                        "picture is drawn each frame: ") +
+                            SDL_GetError());
+                return false;
+            }
+            // Copied at its own size onto whole pixels: nearest gives the same pixels, cheaper.
+            SDL_SetTextureScaleMode(Layer, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(Layer, SDL_BLENDMODE_NONE);
+            LayerWidth = width;
+            LayerHeight = height;
+        }
+        if (SDL_SetRenderTarget(Renderer, Layer) != 0) {
+            LayerFailed = true;
+            Log.Warning(std::string("Cannot draw the still part of the frame apart, every "
+                                    "picture is drawn each frame: ") +
+                        SDL_GetError());
+            return false;
+        }
+        // A texture target starts at scale 1 over its whole area; the target's scale and
+        // viewport come back with it.
+        SDL_RenderSetScale(Renderer, OutputScale, OutputScale);
+        DrawClear(list);
+        for (size_t i = 0; i < still; ++i) {
+            DrawOne(list.Commands[i]);
+        }
+        SDL_SetRenderTarget(Renderer, nullptr);
+        LayerCommands.assign(list.Commands.begin(), list.Commands.begin() + still);
+        LayerTextures = TextureChanges;
+        LayerClear = list.Clear;
+        LayerScale = OutputScale;
+        return true;
     }
 
     // Fills -----------------------------------------------------------------------------------
@@ -379,6 +544,7 @@ struct SdlCanvas::Impl {
             SDL_DestroyTexture(picture.Texture);
         }
         picture.Texture = texture;
+        ++TextureChanges;
         picture.FileWidth = decoded.FileWidth;
         picture.FileHeight = decoded.FileHeight;
         picture.Width = decoded.Surface->w;
@@ -513,6 +679,7 @@ struct SdlCanvas::Impl {
                     DrawnScales[entry->first] = picture.LoadedScale;
                 }
                 SDL_DestroyTexture(picture.Texture);
+                ++TextureChanges;
             }
             entry = Pictures.erase(entry);
         }
@@ -766,6 +933,18 @@ struct SdlCanvas::Impl {
     uint64_t Scenes = 0;
     uint64_t SwitchedAt = 0;
     bool SettlePending = false;
+    // The still layer: what it holds, and the drawing of the last frame's commands.
+    SDL_Texture* Layer = nullptr;
+    bool LayerFailed = false;
+    int LayerWidth = 0;
+    int LayerHeight = 0;
+    float LayerScale = 0;
+    Color LayerClear;
+    std::vector<DrawCommand> LayerCommands;
+    uint64_t TextureChanges = 0;
+    uint64_t LayerTextures = 0;
+    std::vector<size_t> FrameHashes;
+    std::vector<size_t> LastFrameHashes;
     std::unordered_map<std::string, std::filesystem::path> FontFiles;
     std::unordered_map<std::string, TTF_Font*> Fonts;
     std::unordered_map<std::string, RenderedText> Texts;

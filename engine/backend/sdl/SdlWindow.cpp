@@ -174,6 +174,7 @@ struct SdlWindow::Impl {
     bool OpenFrame() {
         SdlCanvas::Options canvas;
         canvas.FitPicturesToDrawnSize = true;
+        canvas.StillLayer = true;
         Canvas = std::make_unique<SdlCanvas>(Renderer, Log, canvas);
         return true;
     }
