@@ -30,6 +30,7 @@ constexpr uint32_t Red = Rgba(255, 0, 0);
 constexpr uint32_t Green = Rgba(0, 255, 0);
 constexpr uint32_t Blue = Rgba(0, 0, 255);
 constexpr uint32_t White = Rgba(255, 255, 255);
+constexpr uint32_t Black = Rgba(0, 0, 0);
 
 // A canvas as a window has it (pictures fitted to their drawn size) on a software renderer.
 class SdlCanvasPicturesTest : public ::testing::Test {
@@ -162,6 +163,46 @@ TEST_F(SdlCanvasPicturesTest, PicturesTheScenesNoLongerDrawAreLetGoOnceASwitchSe
     _canvas->Draw(List(3, {Sheet, later}, 64));
     EXPECT_TRUE(SameColour(PixelAt(10, 10), Green));
     EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
+}
+
+// A backdrop that stays the same is kept in a layer and copied: what moves over it leaves no
+// trail, a change to the backdrop shows at once, and its picture counts as drawn.
+TEST_F(SdlCanvasPicturesTest, StillBackdropsAreCopiedFromALayerThatFollowsTheirChanges) {
+    SdlCanvas::Options options;
+    options.FitPicturesToDrawnSize = true;
+    options.StillLayer = true;
+    _canvas = std::make_unique<SdlCanvas>(_renderer, _log, options);
+    const auto frame = [](uint64_t scenes, const std::filesystem::path& backdrop, float x) {
+        DrawList list = List(scenes, {backdrop}, Size);
+        list.Add(DrawKind::Fill, {x, 0, 8, 8}, Engine::Color{0, 0, 0, 1});
+        return list;
+    };
+    for (float x : {0.0f, 8.0f, 16.0f, 24.0f}) {
+        _canvas->Draw(frame(1, Other, x));
+    }
+    EXPECT_TRUE(SameColour(PixelAt(28, 4), Black));
+    EXPECT_TRUE(SameColour(PixelAt(4, 4), Blue));  // the fill's earlier places
+    EXPECT_TRUE(SameColour(PixelAt(40, 40), Blue));
+
+    // Another backdrop from its first frame on, the moving fill still over it.
+    for (float x : {0.0f, 8.0f, 16.0f}) {
+        _canvas->Draw(frame(1, Sheet, x));
+        EXPECT_TRUE(SameColour(PixelAt(50, 50), White)) << x;
+        EXPECT_TRUE(SameColour(PixelAt(50, 10), Green)) << x;
+        EXPECT_TRUE(SameColour(PixelAt(static_cast<int>(x) + 4, 4), Black)) << x;
+    }
+    _canvas->Draw(frame(1, Sheet, 40));
+    EXPECT_TRUE(SameColour(PixelAt(20, 4), Red));  // the backdrop's own top-left block
+    EXPECT_TRUE(SameColour(PixelAt(44, 4), Black));
+
+    // A scene switch settles with only the layer's copy drawing the backdrop: it is kept.
+    for (uint64_t i = 0; i <= SdlCanvas::SettleDraws + 1; ++i) {
+        _canvas->Draw(frame(2, Sheet, static_cast<float>(i % 7) * 8));
+    }
+    EXPECT_EQ(_canvas->LoadedPictures(), 1u);
+    EXPECT_TRUE(SameColour(PixelAt(50, 50), White));
+    EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
+    EXPECT_EQ(_captured->Count(LogLevel::Warning), 0u);
 }
 
 // Shrinking averages by alpha: a red pixel beside a clear one is half-clear red, not dark red.
