@@ -102,12 +102,14 @@ struct SdlCanvas::Impl {
         LongestOutputSide =
             ToPixels(static_cast<float>(std::max(list.Width, list.Height)) * OutputScale);
         FitPictures(list);
-        const size_t first = DrawStillLayer(list);
-        if (first == 0) {
+        const bool layered = DrawStillLayer(list);
+        if (!layered) {
             DrawClear(list);
         }
-        for (size_t i = first; i < list.Commands.size(); ++i) {
-            DrawOne(list.Commands[i]);
+        for (size_t i = 0; i < list.Commands.size(); ++i) {
+            if (!layered || !InLayer[i]) {
+                DrawOne(list.Commands[i]);
+            }
         }
         ForgetOldTexts();
         ForgetPicturesLeftBySwitch();
@@ -174,57 +176,90 @@ struct SdlCanvas::Impl {
                a.FlipY == b.FlipY && a.ImageFile == b.ImageFile;
     }
 
-    // How many leading commands drew the same last frame: fills and loaded pictures only (a
-    // text's texture is let go while it is not drawn itself).
-    size_t StillCommands(const DrawList& list) {
+    // Which commands go into the still layer: those that drew the same last frame (fills and
+    // loaded pictures; a text's texture is let go while it is not drawn itself) and that
+    // nothing drawn over the layer before them overlaps, so drawing them first changes no
+    // pixel: a backdrop, and a tray beside the characters that move. Gives how many.
+    size_t SelectStill(const DrawList& list) {
         FrameHashes.clear();
-        size_t still = 0;
-        bool stillSoFar = true;
-        bool picture = false;
         for (const DrawCommand& command : list.Commands) {
             FrameHashes.push_back(DrawingHash(command));
-            const size_t i = FrameHashes.size() - 1;
-            stillSoFar = stillSoFar && command.Kind != DrawKind::Text &&
-                         i < LastFrameHashes.size() && LastFrameHashes[i] == FrameHashes[i];
-            if (stillSoFar && command.Kind == DrawKind::Image) {
-                auto found = Pictures.find(KeyOf(command.ImageFile));
-                stillSoFar = found != Pictures.end() && found->second.Texture != nullptr;
-                picture = picture || stillSoFar;
+        }
+        std::sort(LastFrameHashes.begin(), LastFrameHashes.end());
+        InLayer.assign(list.Commands.size(), 0);
+        Outside.clear();
+        bool afterText = false;
+        size_t still = 0;
+        bool picture = false;
+        for (size_t i = 0; i < list.Commands.size(); ++i) {
+            const DrawCommand& command = list.Commands[i];
+            if (command.Tint.A <= 0 || command.Target.Width <= 0 || command.Target.Height <= 0) {
+                continue;  // draws nothing
             }
-            still += stillSoFar ? 1 : 0;
+            bool in = !afterText && command.Kind != DrawKind::Text &&
+                      std::binary_search(LastFrameHashes.begin(), LastFrameHashes.end(),
+                                         FrameHashes[i]) &&
+                      !OverlapsOutside(command.Target);
+            if (in && command.Kind == DrawKind::Image) {
+                auto found = Pictures.find(KeyOf(command.ImageFile));
+                in = found != Pictures.end() && found->second.Texture != nullptr;
+                picture = picture || in;
+            }
+            if (in) {
+                InLayer[i] = 1;
+                ++still;
+            } else if (command.Kind == DrawKind::Text) {
+                // A text's lines may reach past its rectangle: nothing after it moves under it.
+                afterText = true;
+            } else {
+                Outside.push_back(command.Target);
+            }
         }
         std::swap(FrameHashes, LastFrameHashes);
         // Fills alone cost no more drawn than copied.
         return picture ? still : 0;
     }
 
-    // The leading commands that drew the same last frame (a backdrop, a floor: they never move)
-    // are drawn once into a layer of the target's size and copied from it pixel for pixel while
-    // they stay the same: one unblended copy instead of the clear, a smoothed backdrop and the
-    // blended pictures over it. Gives how many commands the copy stands for (0: none).
-    size_t DrawStillLayer(const DrawList& list) {
+    // A pixel of margin: smoothed pictures and rounding to the target's pixels reach past a
+    // rectangle's edge.
+    bool OverlapsOutside(const DrawRect& r) const {
+        constexpr float margin = 1.0f;
+        for (const DrawRect& o : Outside) {
+            if (r.X < o.X + o.Width + margin && o.X < r.X + r.Width + margin &&
+                r.Y < o.Y + o.Height + margin && o.Y < r.Y + r.Height + margin) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The commands that draw the same frame after frame (a backdrop, a floor, a tray: they
+    // never move) are drawn once into a layer of the target's size and copied from it pixel
+    // for pixel while they stay the same: one unblended copy instead of the clear, a smoothed
+    // backdrop and the blended pictures over it. False when there is no layer this frame.
+    bool DrawStillLayer(const DrawList& list) {
         if (!Settings.StillLayer || LayerFailed || SDL_GetRenderTarget(Renderer) != nullptr) {
-            return 0;
+            return false;
         }
-        const size_t still = StillCommands(list);
+        const size_t still = SelectStill(list);
         if (still == 0) {
-            return 0;
+            return false;
         }
-        if (!LayerHolds(list, still) && !BuildLayer(list, still)) {
-            return 0;
+        if (!LayerHolds(list, still) && !BuildLayer(list)) {
+            return false;
         }
         const SDL_FRect area{0, 0, static_cast<float>(list.Width), static_cast<float>(list.Height)};
         ReportFailure(SDL_RenderCopyF(Renderer, Layer, nullptr, &area), "still layer");
         SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
         // Its pictures are drawn as far as letting go of them goes.
-        for (size_t i = 0; i < still; ++i) {
-            if (list.Commands[i].Kind == DrawKind::Image) {
+        for (size_t i = 0; i < list.Commands.size(); ++i) {
+            if (InLayer[i] && list.Commands[i].Kind == DrawKind::Image) {
                 Picture& picture = Pictures.find(KeyOf(list.Commands[i].ImageFile))->second;
                 picture.LastDrawn = Draws;
                 picture.DrawnSinceLoad = true;
             }
         }
-        return still;
+        return true;
     }
 
     int LayerWidthFor(const DrawList& list) const {
@@ -240,15 +275,16 @@ struct SdlCanvas::Impl {
             LayerHeight != LayerHeightFor(list) || LayerScale != OutputScale) {
             return false;
         }
-        for (size_t i = 0; i < still; ++i) {
-            if (!SameDrawing(LayerCommands[i], list.Commands[i])) {
+        size_t held = 0;
+        for (size_t i = 0; i < list.Commands.size(); ++i) {
+            if (InLayer[i] && !SameDrawing(LayerCommands[held++], list.Commands[i])) {
                 return false;
             }
         }
         return true;
     }
 
-    bool BuildLayer(const DrawList& list, size_t still) {
+    bool BuildLayer(const DrawList& list) {
         const int width = LayerWidthFor(list);
         const int height = LayerHeightFor(list);
         if (width <= 0 || height <= 0) {
@@ -285,11 +321,14 @@ struct SdlCanvas::Impl {
         // viewport come back with it.
         SDL_RenderSetScale(Renderer, OutputScale, OutputScale);
         DrawClear(list);
-        for (size_t i = 0; i < still; ++i) {
-            DrawOne(list.Commands[i]);
+        LayerCommands.clear();
+        for (size_t i = 0; i < list.Commands.size(); ++i) {
+            if (InLayer[i]) {
+                DrawOne(list.Commands[i]);
+                LayerCommands.push_back(list.Commands[i]);
+            }
         }
         SDL_SetRenderTarget(Renderer, nullptr);
-        LayerCommands.assign(list.Commands.begin(), list.Commands.begin() + still);
         LayerTextures = TextureChanges;
         LayerClear = list.Clear;
         LayerScale = OutputScale;
@@ -945,6 +984,9 @@ struct SdlCanvas::Impl {
     uint64_t LayerTextures = 0;
     std::vector<size_t> FrameHashes;
     std::vector<size_t> LastFrameHashes;
+    // This frame's commands in the layer, and the rectangles drawn over it so far.
+    std::vector<uint8_t> InLayer;
+    std::vector<DrawRect> Outside;
     std::unordered_map<std::string, std::filesystem::path> FontFiles;
     std::unordered_map<std::string, TTF_Font*> Fonts;
     std::unordered_map<std::string, RenderedText> Texts;

@@ -36,9 +36,9 @@ public:
         // file's), not their file's: a window's memory. Off, they stay at their file's size,
         // pixel for pixel (screenshots).
         bool FitPicturesToDrawnSize = false;
-        // The leading commands that draw the same frame after frame (a backdrop) drawn once into
-        // a layer of the target's size and copied from it. Only onto a renderer's own output,
-        // not a texture it targets.
+        // The commands that draw the same frame after frame (a backdrop, a tray) drawn once into
+        // a layer of the target's size and copied from it, where nothing that moves is drawn
+        // under them. Only onto a renderer's own output, not a texture it targets.
         bool StillLayer = false;
     };
 

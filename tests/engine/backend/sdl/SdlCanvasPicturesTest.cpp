@@ -205,6 +205,26 @@ TEST_F(SdlCanvasPicturesTest, StillBackdropsAreCopiedFromALayerThatFollowsTheirC
     EXPECT_EQ(_captured->Count(LogLevel::Warning), 0u);
 }
 
+// Still pictures drawn after something that moves join the layer only where it is not under
+// them: a badge over a moving sprite stays on top of it.
+TEST_F(SdlCanvasPicturesTest, StillPicturesOverWhatMovesStayOverIt) {
+    SdlCanvas::Options options;
+    options.FitPicturesToDrawnSize = true;
+    options.StillLayer = true;
+    _canvas = std::make_unique<SdlCanvas>(_renderer, _log, options);
+    for (float x : {0.0f, 2.0f, 4.0f, 6.0f, 8.0f, 0.0f}) {
+        DrawList list = List(1, {Other}, Size);
+        list.Add(DrawKind::Fill, {x, 0, 8, 8}, Engine::Color{0, 0, 0, 1});
+        list.Add(DrawKind::Image, {0, 0, 16, 16}).ImageFile = Sheet;    // over the fill
+        list.Add(DrawKind::Image, {40, 40, 16, 16}).ImageFile = Sheet;  // beside it
+        _canvas->Draw(list);
+        EXPECT_TRUE(SameColour(PixelAt(2, 2), Red)) << x;
+        EXPECT_TRUE(SameColour(PixelAt(52, 52), White)) << x;
+        EXPECT_TRUE(SameColour(PixelAt(30, 30), Blue)) << x;
+    }
+    EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
+}
+
 // Shrinking averages by alpha: a red pixel beside a clear one is half-clear red, not dark red.
 TEST(PictureDecoderTest, ShrinkingKeepsTheColourOfPartlyClearEdges) {
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
