@@ -19,11 +19,8 @@ ChunkWriter::~ChunkWriter() {
 bool ChunkWriter::Append(const void* bytes, size_t size) {
     const auto* from = static_cast<const uint8_t*>(bytes);
     while (size > 0) {
-        {
-            std::lock_guard lock(_mutex);
-            if (_failed) {
-                return false;
-            }
+        if (_failed.load(std::memory_order_acquire)) {
+            return false;
         }
         const size_t room = _chunkBytes - _filling.size();
         const size_t taken = std::min(room, size);
@@ -34,14 +31,12 @@ bool ChunkWriter::Append(const void* bytes, size_t size) {
             HandOver();
         }
     }
-    std::lock_guard lock(_mutex);
-    return !_failed;
+    return !_failed.load(std::memory_order_acquire);
 }
 
 bool ChunkWriter::Finish() {
     if (!_thread.joinable()) {
-        std::lock_guard lock(_mutex);
-        return !_failed;
+        return !_failed.load(std::memory_order_acquire);
     }
     if (!_filling.empty()) {
         HandOver();
@@ -52,8 +47,7 @@ bool ChunkWriter::Finish() {
     }
     _changed.notify_all();
     _thread.join();
-    std::lock_guard lock(_mutex);
-    return !_failed;
+    return !_failed.load(std::memory_order_acquire);
 }
 
 int ChunkWriter::Errno() const {
@@ -88,9 +82,9 @@ void ChunkWriter::Run() {
             std::fwrite(_writing.data(), 1, _writing.size(), _file) == _writing.size();
         const int error = errno;
         lock.lock();
-        if (!written && !_failed) {
-            _failed = true;
+        if (!written && !_failed.load(std::memory_order_relaxed)) {
             _errno = error != 0 ? error : EIO;
+            _failed.store(true, std::memory_order_release);
         }
         _inFlight = false;
         _changed.notify_all();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +43,8 @@ private:
     std::condition_variable _changed;
     bool _inFlight = false;
     bool _stopping = false;
-    bool _failed = false;
+    // Read on every append without the lock; _errno is written before it is set.
+    std::atomic<bool> _failed = false;
     int _errno = 0;
     std::thread _thread;
 };
