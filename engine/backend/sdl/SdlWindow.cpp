@@ -24,7 +24,7 @@ constexpr int UnknownDesktopWidth = 1280;
 constexpr int UnknownDesktopHeight = 800;
 // Threads the software GL driver fills with when software GL is asked for and its thread count
 // is not: it otherwise takes one per core, which costs more in waking them than it draws.
-constexpr int SoftwareGlThreads = 3;
+constexpr int SoftwareGlThreads = 4;
 
 bool SoftwareGlAsked() {
     const char* always = std::getenv("LIBGL_ALWAYS_SOFTWARE");
