@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <string_view>
 #include <system_error>
 
 #include "engine/backend/sdl/SdlCanvas.h"
@@ -22,27 +20,6 @@ constexpr float DesktopShare = 0.8f;
 // Where the desktop's size is unknown, the window fits in this.
 constexpr int UnknownDesktopWidth = 1280;
 constexpr int UnknownDesktopHeight = 800;
-// Threads the software GL driver fills with when software GL is asked for and its thread count
-// is not: it otherwise takes one per core, which costs more in waking them than it draws.
-constexpr int SoftwareGlThreads = 4;
-
-bool SoftwareGlAsked() {
-    const char* always = std::getenv("LIBGL_ALWAYS_SOFTWARE");
-    const char* driver = std::getenv("GALLIUM_DRIVER");
-    return (always != nullptr && *always != '\0' && std::string_view(always) != "0") ||
-           (driver != nullptr && std::string_view(driver) == "llvmpipe");
-}
-
-// Before the window is made: the GL driver reads its thread count once, when it starts.
-void LimitSoftwareGlThreads(Logger& log) {
-    if (!SoftwareGlAsked() || std::getenv("LP_NUM_THREADS") != nullptr) {
-        return;
-    }
-    const int threads = std::clamp(SDL_GetCPUCount(), 1, SoftwareGlThreads);
-    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
-    log.Info("Software GL: filling on " + std::to_string(threads) +
-             " threads (LP_NUM_THREADS sets another count)");
-}
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -162,7 +139,6 @@ struct SdlWindow::Impl {
     }
 
     bool OpenWindow() {
-        LimitSoftwareGlThreads(Log);
         int width = Settings.WindowWidth;
         int height = Settings.WindowHeight;
         if (width <= 0 || height <= 0) {
