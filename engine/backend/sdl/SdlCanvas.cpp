@@ -391,6 +391,10 @@ struct SdlCanvas::Impl {
         bool UsedWhole = false;
         bool DrawnSinceLoad = false;
         bool Opaque = false;
+        // Read whole ahead of the next scenes while part of it is drawn: kept whole until the
+        // scenes change from these.
+        bool KeptWhole = false;
+        uint64_t KeptWholeFor = 0;
     };
 
     // The file key of a command: the path's own string, no copy.
@@ -517,8 +521,9 @@ struct SdlCanvas::Impl {
             const float wishedArea = picture.WishedWhole
                                          ? whole.Width * whole.Height
                                          : picture.WishedPart.Width * picture.WishedPart.Height;
+            const bool keptForNext = picture.KeptWhole && picture.KeptWholeFor == Scenes;
             const bool shrink =
-                !picture.DrawnSinceLoad &&
+                !picture.DrawnSinceLoad && !keptForNext &&
                 (wanted < picture.LoadedScale * CanvasShrinkBelow ||
                  wishedArea < picture.Region.Width * picture.Region.Height * CanvasShrinkBelow);
             const bool queuedEnough = picture.Ticket != 0 && picture.QueuedScale >= wanted;
@@ -601,7 +606,11 @@ struct SdlCanvas::Impl {
     void Prefetch(const std::vector<std::filesystem::path>& files) {
         for (const std::filesystem::path& file : files) {
             const std::string& key = KeyOf(file);
-            if (key.empty() || Pictures.contains(key)) {
+            if (key.empty()) {
+                continue;
+            }
+            if (auto found = Pictures.find(key); found != Pictures.end()) {
+                KeepWholeForNext(key, found->second);
                 continue;
             }
             Picture& picture = Entry(key);
@@ -615,6 +624,29 @@ struct SdlCanvas::Impl {
             }
             Queue(key, picture, fit);
         }
+    }
+
+    // A picture held only in part (a chapter's card) may be drawn elsewhere by the next scenes
+    // (its backdrop): it is read whole now, or their first frame would read it itself.
+    void KeepWholeForNext(const std::string& key, Picture& picture) {
+        picture.Asked = Draws;
+        if (picture.Texture == nullptr || picture.Failed || picture.Ticket != 0) {
+            return;
+        }
+        const DrawRect whole{0, 0, static_cast<float>(picture.FileWidth),
+                             static_cast<float>(picture.FileHeight)};
+        if (Inside(whole, picture.Region)) {
+            return;
+        }
+        PictureDecoder::Fit fit;
+        fit.Scale = picture.LoadedScale;
+        if (auto before = DrawnScales.find(key); before != DrawnScales.end()) {
+            fit.Scale = std::max(fit.Scale, before->second);
+        }
+        fit.Steps = CanvasScaleSteps;
+        picture.KeptWhole = true;
+        picture.KeptWholeFor = Scenes;
+        Queue(key, picture, fit);
     }
 
     // FitPictures has loaded what the list draws.

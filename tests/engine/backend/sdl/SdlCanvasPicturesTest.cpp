@@ -137,6 +137,33 @@ TEST_F(SdlCanvasPicturesTest, PrefetchedPicturesAreReadyAtTheirFirstDrawAndMissi
     EXPECT_EQ(_captured->Count(LogLevel::Error), 1u);
 }
 
+// A sheet held only in part (a chapter's card) is read whole when the next scenes ask for it
+// ahead, and kept whole until they come, so their first frame draws another part (the
+// backdrop) from what is there.
+TEST_F(SdlCanvasPicturesTest, APictureHeldInPartIsReadWholeAheadOfTheNextScenes) {
+    DrawList list = List(1, {});
+    auto& cell = list.Add(DrawKind::Image, {0, 0, 32, 32});
+    cell.ImageFile = Sheet;
+    cell.Source = {32, 0, 32, 32};  // the white cell
+    DrawUntilSettled(list);
+    EXPECT_EQ(_canvas->PictureBytes(), 32u * 32u * 4u);
+
+    _canvas->Prefetch({Sheet});
+    EXPECT_EQ(_canvas->PrefetchesOutstanding(), 1u);
+    DrawUntilSettled(list);
+    for (uint64_t draw = 0; draw < SdlCanvas::SettleDraws; ++draw) {
+        _canvas->Draw(list);
+    }
+    EXPECT_EQ(_canvas->PictureBytes(), 64u * 64u * 4u);
+
+    list.Scenes = 2;
+    cell.Source = {0, 32, 32, 32};  // the red cell
+    _canvas->Draw(list);
+    EXPECT_TRUE(SameColour(PixelAt(16, 16), Red));
+    EXPECT_EQ(_canvas->PrefetchesOutstanding(), 0u);
+    EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
+}
+
 // After a scene switch has settled, what the new scenes do not draw is let go, and so is a
 // picture read ahead before the switch and never drawn; one read ahead after it stays for the
 // switch to come.
