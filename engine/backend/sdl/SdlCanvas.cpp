@@ -502,6 +502,9 @@ struct SdlCanvas::Impl {
                 continue;
             }
             if (picture.Texture == nullptr) {
+                // Whole at first sight: what a sheet's first frame shows of it says little of
+                // what its next frames will (a character's loop moves from cell to cell).
+                picture.UsedWhole = true;
                 LoadNow(key, picture, FitFor(picture));
                 continue;
             }
@@ -513,7 +516,10 @@ struct SdlCanvas::Impl {
                 !Inside(picture.WishedWhole ? whole : picture.WishedPart, picture.Region);
             if (outside) {
                 // A part of the sheet it does not hold: it cannot be drawn from what is there.
-                LoadNow(key, picture, fit);
+                // Read whole, once: a character's loop reaches a new cell every few frames,
+                // and growing the part held a cell at a time read its sheet again each time.
+                picture.UsedWhole = true;
+                LoadNow(key, picture, FitFor(picture));
                 continue;
             }
             const bool grow = wanted > picture.LoadedScale;
@@ -525,7 +531,8 @@ struct SdlCanvas::Impl {
             const bool shrink =
                 !picture.DrawnSinceLoad && !keptForNext &&
                 (wanted < picture.LoadedScale * CanvasShrinkBelow ||
-                 wishedArea < picture.Region.Width * picture.Region.Height * CanvasShrinkBelow);
+                 (!picture.UsedWhole &&
+                  wishedArea < picture.Region.Width * picture.Region.Height * CanvasShrinkBelow));
             const bool queuedEnough = picture.Ticket != 0 && picture.QueuedScale >= wanted;
             if ((grow && !queuedEnough) || (shrink && picture.Ticket == 0)) {
                 Queue(key, picture, fit);

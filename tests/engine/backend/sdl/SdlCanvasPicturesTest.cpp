@@ -95,27 +95,28 @@ protected:
     std::unique_ptr<SdlCanvas> _canvas;
 };
 
-// A sheet's cell drawn at a quarter of its size is kept alone at that size, and shows the right
-// cell: sprites count rows from the bottom, so the bottom-right cell is the white one.
+// A sheet first drawn at a quarter of its size is kept whole at that size, and shows the right
+// cell: sprites count rows from the bottom, so the bottom-right cell is the white one. Whole,
+// because its next frames draw its other cells.
 TEST_F(SdlCanvasPicturesTest, PicturesAreKeptAtTheSizeTheyAreDrawnAndShowTheirCell) {
     DrawList list = List(1, {});
     auto& cell = list.Add(DrawKind::Image, {0, 0, 8, 8});
     cell.ImageFile = Sheet;
     cell.Source = {32, 0, 32, 32};
     _canvas->Draw(list);
-    EXPECT_EQ(_canvas->PictureBytes(), 8u * 8u * 4u);
+    EXPECT_EQ(_canvas->PictureBytes(), 16u * 16u * 4u);
     EXPECT_TRUE(SameColour(PixelAt(4, 4), White));
 
     // Drawn larger: read again at that size on the decoding thread, drawn as it was meanwhile.
     cell.Target = {0, 0, 32, 32};
     DrawUntilSettled(list);
-    EXPECT_EQ(_canvas->PictureBytes(), 32u * 32u * 4u);
+    EXPECT_EQ(_canvas->PictureBytes(), 64u * 64u * 4u);
     EXPECT_TRUE(SameColour(PixelAt(16, 16), White));
 
-    // Another cell of the sheet: the part kept grows to hold both, at once.
+    // Another cell of the sheet is drawn from what is held.
     cell.Source = {0, 32, 32, 32};  // the top-left, red
     _canvas->Draw(list);
-    EXPECT_EQ(_canvas->PictureBytes(), 64u * 64u * 4u);
+    EXPECT_EQ(_canvas->PrefetchesOutstanding(), 0u);
     EXPECT_TRUE(SameColour(PixelAt(16, 16), Red));
     EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
 }
@@ -141,6 +142,9 @@ TEST_F(SdlCanvasPicturesTest, PrefetchedPicturesAreReadyAtTheirFirstDrawAndMissi
 // ahead, and kept whole until they come, so their first frame draws another part (the
 // backdrop) from what is there.
 TEST_F(SdlCanvasPicturesTest, APictureHeldInPartIsReadWholeAheadOfTheNextScenes) {
+    // Read ahead whole, then drawn only in part: read again, only the part.
+    _canvas->Prefetch({Sheet});
+    DrawUntilSettled(List(1, {}));
     DrawList list = List(1, {});
     auto& cell = list.Add(DrawKind::Image, {0, 0, 32, 32});
     cell.ImageFile = Sheet;
