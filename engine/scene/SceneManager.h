@@ -77,6 +77,10 @@ private:
     };
     // A scene made ready ahead of its load.
     struct Prefetched {
+        // Declared, so optional<Prefetched> below can tell it is default-constructible while
+        // this class is still being defined (clang asks before the member defaults are read).
+        Prefetched() {}
+
         std::string Name;
         std::future<ParsedScene> Parsing;
         // True until the end of the frame that asked.
