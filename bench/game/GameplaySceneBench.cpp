@@ -10,13 +10,11 @@
 #include <variant>
 #include <vector>
 
-#include "ads/AdsTypes.h"
-#include "ads/bootstrap/AdsLoader.h"
 #include "app/script/ScreenPoint.h"
 #include "bench/support/BenchFolder.h"
+#include "bench/support/GameDriver.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/ui/Button.h"
-#include "game/GameTypes.h"
 #include "game/stage/GlimmoDabu.h"
 #include "sdks/sandbox/SandboxAdStage.h"
 
@@ -29,18 +27,8 @@ struct FullStage {
     size_t Buttons = 0;
 
     FullStage() {
-        std::filesystem::remove_all(Data);
-        Engine::HeadlessOptions options;
-        options.ContentDir = GLIMMO_SOURCE_CONTENT_DIR;
-        options.MoreContentDirs = {GLIMMO_GENERATED_CONTENT_DIR};
-        options.DataDir = Data;
-        Driver = std::make_unique<Engine::HeadlessDriver>(options);
+        Driver = Bench::StartGame(Data, "GameplayMode2");
         Engine::Runtime& runtime = Driver->GetRuntime();
-        OrbAds::RegisterAdsTypes(runtime.Types());
-        GlimmoEncore::RegisterGameTypes(runtime.Types());
-        runtime.MakeCurrent();
-        OrbAds::AdsLoader::OnRuntimeInitialized();
-        Driver->LoadScene("GameplayMode2");
         Play(3);
         for (int slot = 0; slot < 6; ++slot) {
             std::string icon = "Canvas/Tray/Icon" + std::to_string(slot);

@@ -6,13 +6,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "ads/AdsTypes.h"
-#include "ads/bootstrap/AdsLoader.h"
 #include "bench/support/BenchFolder.h"
+#include "bench/support/GameDriver.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/render/SceneDrawList.h"
-#include "game/GameTypes.h"
 #include "sdks/sandbox/SandboxAdStage.h"
 
 namespace {
@@ -23,18 +21,8 @@ struct ChapterFrame {
     std::unique_ptr<Engine::HeadlessDriver> Driver;
 
     ChapterFrame() {
-        std::filesystem::remove_all(Data);
-        Engine::HeadlessOptions options;
-        options.ContentDir = GLIMMO_SOURCE_CONTENT_DIR;
-        options.MoreContentDirs = {GLIMMO_GENERATED_CONTENT_DIR};
-        options.DataDir = Data;
-        Driver = std::make_unique<Engine::HeadlessDriver>(options);
+        Driver = Bench::StartGame(Data, "GameplayMode1");
         Engine::Runtime& runtime = Driver->GetRuntime();
-        OrbAds::RegisterAdsTypes(runtime.Types());
-        GlimmoEncore::RegisterGameTypes(runtime.Types());
-        runtime.MakeCurrent();
-        OrbAds::AdsLoader::OnRuntimeInitialized();
-        Driver->LoadScene("GameplayMode1");
         auto& ads = Sdks::SandboxAdStage::For(runtime);
         for (int frame = 0; frame < 180; ++frame) {
             while (ads.CloseTop()) {
