@@ -54,6 +54,14 @@ protected:
         SDL_FreeSurface(_surface);
     }
 
+    // The window's canvas, which also keeps what stays the same in a layer.
+    void UseStillLayer() {
+        SdlCanvas::Options options;
+        options.FitPicturesToDrawnSize = true;
+        options.StillLayer = true;
+        _canvas = std::make_unique<SdlCanvas>(_renderer, _log, options);
+    }
+
     static DrawList List(uint64_t scenes, const std::vector<std::filesystem::path>& files,
                          float side = 16) {
         DrawList list;
@@ -199,10 +207,7 @@ TEST_F(SdlCanvasPicturesTest, PicturesTheScenesNoLongerDrawAreLetGoOnceASwitchSe
 // A backdrop that stays the same is kept in a layer and copied: what moves over it leaves no
 // trail, a change to the backdrop shows at once, and its picture counts as drawn.
 TEST_F(SdlCanvasPicturesTest, StillBackdropsAreCopiedFromALayerThatFollowsTheirChanges) {
-    SdlCanvas::Options options;
-    options.FitPicturesToDrawnSize = true;
-    options.StillLayer = true;
-    _canvas = std::make_unique<SdlCanvas>(_renderer, _log, options);
+    UseStillLayer();
     const auto frame = [](uint64_t scenes, const std::filesystem::path& backdrop, float x) {
         DrawList list = List(scenes, {backdrop}, Size);
         list.Add(DrawKind::Fill, {x, 0, 8, 8}, Engine::Color{0, 0, 0, 1});
@@ -239,10 +244,7 @@ TEST_F(SdlCanvasPicturesTest, StillBackdropsAreCopiedFromALayerThatFollowsTheirC
 // Still pictures drawn after something that moves join the layer only where it is not under
 // them: a badge over a moving sprite stays on top of it.
 TEST_F(SdlCanvasPicturesTest, StillPicturesOverWhatMovesStayOverIt) {
-    SdlCanvas::Options options;
-    options.FitPicturesToDrawnSize = true;
-    options.StillLayer = true;
-    _canvas = std::make_unique<SdlCanvas>(_renderer, _log, options);
+    UseStillLayer();
     for (float x : {0.0f, 2.0f, 4.0f, 6.0f, 8.0f, 0.0f}) {
         DrawList list = List(1, {Other}, Size);
         list.Add(DrawKind::Fill, {x, 0, 8, 8}, Engine::Color{0, 0, 0, 1});
