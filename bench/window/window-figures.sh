@@ -23,26 +23,11 @@ plain="${PLAIN_SDL:-$build/bench/window/plain_sdl}"
 for program in "$game" "$plain"; do
     [[ -x "$program" ]] || { echo "window-figures: no $program; build it first" >&2; exit 2; }
 done
-command -v Xvfb >/dev/null || { echo "window-figures: Xvfb is not installed" >&2; exit 2; }
 
-work="$(mktemp -d)"
-xvfb_pid=""
-cleanup() {
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display of its own: Xvfb picks a free number and tells it on the descriptor given.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
-done
-[[ -s "$work/display" ]] || { echo "window-figures: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export LIBGL_ALWAYS_SOFTWARE=1
+# A display of its own, and a work folder that goes with it when the script exits.
+# shellcheck source=bench/window/own-display.sh
+source "$here/own-display.sh"
+start_own_display "$work"
 
 # Field NAME of /usr/bin/time -v's report.
 time_field() { sed -n "s/^[[:space:]]*$2: //p" "$1" | head -n1; }
