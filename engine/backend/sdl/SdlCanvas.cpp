@@ -14,6 +14,7 @@
 #include "engine/backend/sdl/PictureDecoder.h"
 #include "engine/backend/sdl/TextLayout.h"
 #include "engine/core/Log.h"
+#include "engine/render/FrameDamage.h"
 
 namespace Engine {
 
@@ -29,6 +30,9 @@ constexpr float CanvasScaleSteps = 16.0f;
 // A picture read ahead at more than this many times the size its first draw wants is read
 // again smaller.
 constexpr float CanvasShrinkBelow = 0.5f;
+// A command's pixels may reach this far (list pixels) past its rectangle: smoothing and
+// rounding to the target's pixels.
+constexpr float DrawnMargin = 2.0f;
 
 Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::clamp(std::lround(channel * 255.0f), 0L, 255L));
@@ -96,12 +100,7 @@ struct SdlCanvas::Impl {
     }
 
     void Draw(const DrawList& list) {
-        ++Draws;
-        NoteScenes(list.Scenes);
-        TakeInDecoded();
-        LongestOutputSide =
-            ToPixels(static_cast<float>(std::max(list.Width, list.Height)) * OutputScale);
-        FitPictures(list);
+        Prepare(list);
         const bool layered = DrawStillLayer(list);
         if (!layered) {
             DrawClear(list);
@@ -114,6 +113,137 @@ struct SdlCanvas::Impl {
         ForgetOldTexts();
         ForgetPicturesLeftBySwitch();
     }
+
+    // Every draw starts here: pictures decoded ahead taken in, and what the list draws loaded.
+    void Prepare(const DrawList& list) {
+        ++Draws;
+        NoteScenes(list.Scenes);
+        TakeInDecoded();
+        LongestOutputSide =
+            ToPixels(static_cast<float>(std::max(list.Width, list.Height)) * OutputScale);
+        FitPictures(list);
+    }
+
+    // Changes only ------------------------------------------------------------------------------
+
+    // Onto a target that still holds the last frame this drew: what each command draws is
+    // compared with that frame's, and only the parts where they differ are drawn again, every
+    // command over them clipped to them.
+    const FrameDamage::Result& DrawChanges(const DrawList& list) {
+        Prepare(list);
+        RecordDrawn(list, Drawn);
+        const bool sameArea = TargetKnown && ShownWidth == list.Width &&
+                              ShownHeight == list.Height && ShownScale == OutputScale;
+        if (sameArea) {
+            Damage = FrameDamage::Between(Shown, Drawn);
+        } else {
+            Damage = {true, {}};
+        }
+        if (Damage.Whole) {
+            DrawClear(list);
+            for (const DrawCommand& command : list.Commands) {
+                DrawOne(command);
+            }
+        } else {
+            for (const DrawRect& part : Damage.Rects) {
+                DrawPart(list, part);
+            }
+        }
+        std::swap(Shown, Drawn);
+        TargetKnown = true;
+        ShownWidth = list.Width;
+        ShownHeight = list.Height;
+        ShownScale = OutputScale;
+        ForgetOldTexts();
+        ForgetPicturesLeftBySwitch();
+        return Damage;
+    }
+
+    // What the list draws, command by command after the clear (which counts as the first).
+    void RecordDrawn(const DrawList& list, std::vector<DrawnCommand>& into) {
+        into.clear();
+        uint64_t clear = 1469598103934665603ULL;
+        for (float value : {list.Clear.R, list.Clear.G, list.Clear.B, list.Clear.A}) {
+            clear = clear * 1099511628211ULL ^ std::hash<float>{}(value);
+        }
+        into.push_back(
+            {clear, {0, 0, static_cast<float>(list.Width), static_cast<float>(list.Height)}});
+        for (const DrawCommand& command : list.Commands) {
+            into.push_back(Record(command));
+        }
+    }
+
+    DrawnCommand Record(const DrawCommand& command) {
+        DrawnCommand drawn;
+        if (command.Tint.A <= 0 || command.Target.Width <= 0 || command.Target.Height <= 0) {
+            return drawn;  // draws nothing
+        }
+        uint64_t hash = DrawingHash(command);
+        const auto mix = [&hash](size_t value) { hash = hash * 1099511628211ULL ^ value; };
+        switch (command.Kind) {
+            case DrawKind::Fill:
+                drawn.Bounds = Grown(command.Target);
+                break;
+            case DrawKind::Image: {
+                auto found = Pictures.find(KeyOf(command.ImageFile));
+                if (found == Pictures.end() || found->second.Texture == nullptr) {
+                    break;  // not loaded: drawn as nothing until it is
+                }
+                Picture& picture = found->second;
+                // Its texture, as drawn: a picture read again at another size draws anew.
+                mix(picture.Generation);
+                // On screen, drawn again or not, as far as letting go of it goes.
+                picture.LastDrawn = Draws;
+                picture.DrawnSinceLoad = true;
+                drawn.Bounds = Grown(command.Target);
+                break;
+            }
+            case DrawKind::Text:
+                mix(std::hash<std::string>{}(command.Text));
+                mix(std::hash<std::string>{}(command.Font));
+                mix(std::hash<float>{}(command.FontSize));
+                mix(static_cast<size_t>(command.Alignment));
+                drawn.Bounds = TextBounds(command);
+                break;
+        }
+        drawn.Drawing = hash;
+        return drawn;
+    }
+
+    static DrawRect Grown(const DrawRect& r) {
+        return {r.X - DrawnMargin, r.Y - DrawnMargin, r.Width + 2 * DrawnMargin,
+                r.Height + 2 * DrawnMargin};
+    }
+
+    static bool Overlap(const DrawRect& a, const DrawRect& b) {
+        return a.Width > 0 && a.Height > 0 && b.Width > 0 && b.Height > 0 && a.X < b.X + b.Width &&
+               b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+    }
+
+    // One changed part: cleared and drawn again by every command that reaches into it.
+    void DrawPart(const DrawList& list, const DrawRect& part) {
+        const int left = static_cast<int>(std::floor(part.X));
+        const int top = static_cast<int>(std::floor(part.Y));
+        const SDL_Rect clip{left, top, static_cast<int>(std::ceil(part.X + part.Width)) - left,
+                            static_cast<int>(std::ceil(part.Y + part.Height)) - top};
+        SDL_RenderSetClipRect(Renderer, &clip);
+        SDL_SetRenderDrawColor(Renderer, ToByte(list.Clear.R), ToByte(list.Clear.G),
+                               ToByte(list.Clear.B), ToByte(list.Clear.A));
+        SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(Renderer, &clip);
+        SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
+        const DrawRect clipped{static_cast<float>(clip.x), static_cast<float>(clip.y),
+                               static_cast<float>(clip.w), static_cast<float>(clip.h)};
+        for (size_t i = 0; i < list.Commands.size(); ++i) {
+            // Drawn[0] is the clear.
+            if (Overlap(Drawn[i + 1].Bounds, clipped)) {
+                DrawOne(list.Commands[i]);
+            }
+        }
+        SDL_RenderSetClipRect(Renderer, nullptr);
+    }
+
+    void ForgetTarget() { TargetKnown = false; }
 
     void DrawClear(const DrawList& list) {
         SDL_SetRenderDrawColor(Renderer, ToByte(list.Clear.R), ToByte(list.Clear.G),
@@ -395,6 +525,8 @@ struct SdlCanvas::Impl {
         // scenes change from these.
         bool KeptWhole = false;
         uint64_t KeptWholeFor = 0;
+        // Which texture change made its texture: the same file read again is another drawing.
+        uint64_t Generation = 0;
     };
 
     // The file key of a command: the path's own string, no copy.
@@ -595,7 +727,7 @@ struct SdlCanvas::Impl {
             SDL_DestroyTexture(picture.Texture);
         }
         picture.Texture = texture;
-        ++TextureChanges;
+        picture.Generation = ++TextureChanges;
         picture.FileWidth = decoded.FileWidth;
         picture.FileHeight = decoded.FileHeight;
         picture.Width = decoded.Surface->w;
@@ -785,29 +917,62 @@ struct SdlCanvas::Impl {
 
     // Texts -----------------------------------------------------------------------------------
 
-    void DrawText(const DrawCommand& command) {
+    // A text's lines, rendered, and where their top-left corners go; no text when it draws
+    // nothing (empty, or no font).
+    struct PlacedText {
+        RenderedText* Text = nullptr;
+        std::vector<Vector2> Corners;
+    };
+
+    PlacedText Place(const DrawCommand& command) {
+        PlacedText placed;
         if (command.Text.empty()) {
-            return;
+            return placed;
         }
         const int size = std::max(1, ToPixels(command.FontSize));
         const std::filesystem::path* file = FontFile(command.Font);
         if (file == nullptr) {
-            return;
+            return placed;
         }
         TTF_Font* font = Font(*file, size);
         if (font == nullptr) {
-            return;
+            return placed;
         }
         RenderedText& text = Rendered(*file, size, font, command.Text, command.Target.Width);
         text.LastDrawn = Draws;
-
         std::vector<float> widths;
         widths.reserve(text.Lines.size());
         for (const TextLine& line : text.Lines) {
             widths.push_back(static_cast<float>(line.Width));
         }
-        const std::vector<Vector2> corners =
-            PlaceLines(widths, text.LineHeight, command.Target, command.Alignment);
+        placed.Text = &text;
+        placed.Corners = PlaceLines(widths, text.LineHeight, command.Target, command.Alignment);
+        return placed;
+    }
+
+    // Where a text's lines fall: they may reach past its rectangle (a word wider than it).
+    DrawRect TextBounds(const DrawCommand& command) {
+        const PlacedText placed = Place(command);
+        DrawRect bounds;
+        if (placed.Text == nullptr) {
+            return bounds;
+        }
+        for (size_t i = 0; i < placed.Text->Lines.size(); ++i) {
+            const TextLine& line = placed.Text->Lines[i];
+            bounds =
+                Union(bounds, {placed.Corners[i].X, placed.Corners[i].Y,
+                               static_cast<float>(line.Width), static_cast<float>(line.Height)});
+        }
+        return bounds.Width > 0 ? Grown(bounds) : bounds;
+    }
+
+    void DrawText(const DrawCommand& command) {
+        const PlacedText placed = Place(command);
+        if (placed.Text == nullptr) {
+            return;
+        }
+        const RenderedText& text = *placed.Text;
+        const std::vector<Vector2>& corners = placed.Corners;
         for (size_t i = 0; i < text.Lines.size(); ++i) {
             const TextLine& line = text.Lines[i];
             if (line.Texture == nullptr) {
@@ -996,6 +1161,14 @@ struct SdlCanvas::Impl {
     SDL_Renderer* Renderer;
     Logger& Log;
     Options Settings;
+    // What the target holds, for drawing only changes: the last frame's commands as drawn.
+    std::vector<DrawnCommand> Shown;
+    std::vector<DrawnCommand> Drawn;
+    FrameDamage::Result Damage;
+    bool TargetKnown = false;
+    int ShownWidth = 0;
+    int ShownHeight = 0;
+    float ShownScale = 0;
     bool FontsReady = false;
     bool NoFontReported = false;
     uint64_t Draws = 0;
@@ -1039,6 +1212,14 @@ SdlCanvas::~SdlCanvas() = default;
 
 void SdlCanvas::Draw(const DrawList& list) {
     _impl->Draw(list);
+}
+
+const FrameDamage::Result& SdlCanvas::DrawChanges(const DrawList& list) {
+    return _impl->DrawChanges(list);
+}
+
+void SdlCanvas::ForgetTarget() {
+    _impl->ForgetTarget();
 }
 
 void SdlCanvas::SetOutputScale(float scale) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameDamage.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -51,6 +52,14 @@ public:
     // Clears the list's area of the target to the list's colour and draws every command in
     // order; first it takes in up to UploadsPerDraw pictures decoded ahead.
     void Draw(const DrawList& list);
+    // The same onto a target that still holds the frame this last drew so (a window's back
+    // buffer that is never swapped): only the parts where the list draws anything else are
+    // drawn again, every command over them clipped to them. Gives those parts in list pixels,
+    // or Whole when it drew all of the list's area (the first time, a new size or scale, or
+    // commands that changed their order).
+    const FrameDamage::Result& DrawChanges(const DrawList& list);
+    // The target no longer holds what DrawChanges drew (resized, cleared): the next draws all.
+    void ForgetTarget();
     // Target pixels per list pixel (the renderer's own scale, set by whoever draws): pictures
     // fit to the size they take on the target.
     void SetOutputScale(float scale);

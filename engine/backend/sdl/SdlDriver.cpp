@@ -282,6 +282,10 @@ void SdlDriver::Pause(bool paused) {
     _runtime->SendApplicationPause(paused);
 }
 
+void SdlDriver::Exposed() {
+    _window->Exposed();
+}
+
 void SdlDriver::Prefetch(const std::vector<std::filesystem::path>& pictures) {
     _window->Prefetch(pictures);
 }

@@ -123,6 +123,7 @@ private:
     void TestPanel() override;
     void Quit() override;
     void Pause(bool paused) override;
+    void Exposed() override;
 
     // PicturePrefetcher: the next scene's pictures are read ahead by the window's canvas.
     void Prefetch(const std::vector<std::filesystem::path>& pictures) override;

@@ -171,6 +171,9 @@ void SdlEvents::Window(const SDL_Event& event, SdlEventTarget& target) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             ReleaseAll(target);
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            target.Exposed();
+            break;
         default:
             break;
     }

@@ -28,6 +28,8 @@ public:
     virtual void Quit() = 0;
     // The window was minimised (true) or came back from it (false).
     virtual void Pause(bool paused) = 0;
+    // The window was uncovered: what it showed must be shown again.
+    virtual void Exposed() = 0;
 };
 
 // Turns SDL's events into the engine's: the left mouse button and fingers into pointers, the

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/backend/sdl/PartialPresent.h"
 #include "engine/backend/sdl/SdlCanvas.h"
 #include "engine/backend/sdl/SystemLibraryScope.h"
 #include "engine/core/Log.h"
@@ -168,6 +169,9 @@ struct SdlWindow::Impl {
         Name = info.name != nullptr ? info.name : "unknown";
         const bool paced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         Log.Info("Window renderer: " + Name + (paced ? ", paced by vsync" : ", not paced"));
+        if (Settings.ShowOnlyChanges) {
+            Partial = PartialPresent::Find(Window, Renderer, Log);
+        }
         return true;
     }
 
@@ -185,9 +189,22 @@ struct SdlWindow::Impl {
         TargetWindow();
         SDL_RenderSetViewport(Renderer, nullptr);
         SDL_RenderSetScale(Renderer, 1, 1);
-        SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-        SDL_RenderClear(Renderer);
-        const DrawRect picture = CurrentLetterbox().Picture();
+        const Letterbox box = CurrentLetterbox();
+        if (Partial) {
+            ShowParts.clear();
+            // A new size: the back buffer is new, bars and all.
+            if (!BackBufferKnown || box.DrawableWidth != ShownBox.DrawableWidth ||
+                box.DrawableHeight != ShownBox.DrawableHeight) {
+                ClearWindow();
+                Canvas->ForgetTarget();
+                BackBufferKnown = true;
+                ShowWhole = true;
+                ShownBox = box;
+            }
+        } else {
+            ClearWindow();
+        }
+        const DrawRect picture = box.Picture();
         if (picture.Width <= 0 || picture.Height <= 0) {
             return;  // a window with no room
         }
@@ -199,8 +216,40 @@ struct SdlWindow::Impl {
                                 Settings.DeviceWidth, Settings.DeviceHeight};
         SDL_RenderSetViewport(Renderer, &viewport);
         Canvas->SetOutputScale(scale);
-        Canvas->Draw(list);
         LastList = &list;
+        if (!Partial) {
+            Canvas->Draw(list);
+            return;
+        }
+        const FrameDamage::Result& changed = Canvas->DrawChanges(list);
+        if (changed.Whole) {
+            ShowParts.push_back(
+                ToDrawable({0, 0, static_cast<float>(list.Width), static_cast<float>(list.Height)},
+                           picture, scale, box));
+        } else {
+            for (const DrawRect& part : changed.Rects) {
+                ShowParts.push_back(ToDrawable(part, picture, scale, box));
+            }
+        }
+    }
+
+    void ClearWindow() {
+        SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(Renderer);
+    }
+
+    // A part of the list (list pixels) as the drawable's pixels it covers, whole pixels out.
+    static SDL_Rect ToDrawable(const DrawRect& part, const DrawRect& picture, float scale,
+                               const Letterbox& box) {
+        const int left = std::max(0, static_cast<int>(std::floor(picture.X + part.X * scale)) - 1);
+        const int top = std::max(0, static_cast<int>(std::floor(picture.Y + part.Y * scale)) - 1);
+        const int right =
+            std::min(box.DrawableWidth,
+                     static_cast<int>(std::ceil(picture.X + (part.X + part.Width) * scale)) + 1);
+        const int bottom =
+            std::min(box.DrawableHeight,
+                     static_cast<int>(std::ceil(picture.Y + (part.Y + part.Height) * scale)) + 1);
+        return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
     }
 
     // The GL driver makes the window's own buffers on the first switch back to them.
@@ -252,8 +301,20 @@ struct SdlWindow::Impl {
 
     void Present() {
         LastList = nullptr;
-        SDL_RenderPresent(Renderer);
+        if (!Partial) {
+            SDL_RenderPresent(Renderer);
+            return;
+        }
+        if (ShowWhole) {
+            ShowWhole = false;
+            ShowParts.assign(1, SDL_Rect{0, 0, ShownBox.DrawableWidth, ShownBox.DrawableHeight});
+        }
+        Partial->Show(ShowParts, ShownBox.DrawableHeight);
+        ShowParts.clear();
     }
+
+    // The window was uncovered: it shows the back buffer whole at the next present.
+    void Exposed() { ShowWhole = Partial != nullptr; }
 
     bool Target(SDL_Texture* texture) {
         if (SDL_SetRenderTarget(Renderer, texture) == 0) {
@@ -297,6 +358,12 @@ struct SdlWindow::Impl {
     // Made on the first saved frame.
     SDL_Texture* Frame = nullptr;
     std::unique_ptr<SdlCanvas> Canvas;
+    // Software GL: frames drawn and shown in part; the back buffer is never swapped.
+    std::unique_ptr<PartialPresent> Partial;
+    bool BackBufferKnown = false;
+    Letterbox ShownBox;
+    bool ShowWhole = false;
+    std::vector<SDL_Rect> ShowParts;
     // The list of the frame being drawn, until it is shown: a saved frame draws it again.
     const DrawList* LastList = nullptr;
     std::string Name;
@@ -325,6 +392,10 @@ bool SdlWindow::SaveFrame(const std::filesystem::path& file) {
 
 void SdlWindow::Present() {
     _impl->Present();
+}
+
+void SdlWindow::Exposed() {
+    _impl->Exposed();
 }
 
 void SdlWindow::Prefetch(const std::vector<std::filesystem::path>& pictures) {

@@ -33,6 +33,9 @@ public:
         int WindowHeight = 0;
         bool VSync = true;
         bool Fullscreen = false;
+        // With software GL under X11, frames are drawn and shown only where they change
+        // (PartialPresent).
+        bool ShowOnlyChanges = true;
     };
 
     // None (logged) when no window or renderer can be made.
@@ -48,6 +51,8 @@ public:
     bool SaveFrame(const std::filesystem::path& file);
     // Shows the frame drawn.
     void Present();
+    // The window was uncovered or shown again: the next present shows all of it.
+    void Exposed();
     // Starts reading these pictures ahead, off the main thread (SdlCanvas::Prefetch).
     void Prefetch(const std::vector<std::filesystem::path>& pictures);
 

@@ -258,6 +258,82 @@ TEST_F(SdlCanvasPicturesTest, StillPicturesOverWhatMovesStayOverIt) {
     EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
 }
 
+// A canvas that draws only what changed onto what it drew before ends each frame with the same
+// pixels as one that draws every frame whole: sprites that move over a backdrop, a text that
+// changes, a tint, a command gone, two that swap, a picture first drawn late.
+TEST_F(SdlCanvasPicturesTest, DrawingOnlyChangesEndsInTheSameFrameAsDrawingAll) {
+    SDL_Surface* wholeSurface =
+        SDL_CreateRGBSurfaceWithFormat(0, Size, Size, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* wholeRenderer = SDL_CreateSoftwareRenderer(wholeSurface);
+    ASSERT_NE(wholeRenderer, nullptr);
+    SdlCanvas::Options options;
+    options.FitPicturesToDrawnSize = true;
+    auto whole = std::make_unique<SdlCanvas>(wholeRenderer, _log, options);
+
+    const auto frame = [this](int step) {
+        DrawList list = List(1, {Other}, Size);
+        list.Clear = Engine::Color{0.2f, 0.1f, 0.3f, 1};
+        const float x = static_cast<float>(step % 5) * 7;
+        list.Add(DrawKind::Fill, {x, 4, 10, 10}, Engine::Color{1, 1, 0, 0.5f});
+        list.Add(DrawKind::Image, {40 - x, 30, 20, 20}).ImageFile = Sheet;
+        auto& text = list.Add(DrawKind::Text, {2, 44, 40, 18},
+                              step >= 4 ? Engine::Color{1, 0, 0, 1} : Engine::Color::White());
+        text.Text = step >= 3 ? "72" : "7";
+        text.Font = "DejaVuSans-Bold";
+        text.FontSize = 14;
+        if (step < 6) {
+            list.Add(DrawKind::Fill, {50, 2, 12, 12}, Engine::Color{0, 1, 1, 1});
+        }
+        Engine::DrawCommand over = list.Commands[1];
+        over.Target = {20, 20, 12, 12};
+        over.Tint = Engine::Color{0, 0, 1, 1};
+        Engine::DrawCommand under = over;
+        under.Target = {24, 24, 12, 12};
+        under.Tint = Engine::Color{0, 1, 0, 1};
+        list.Commands.push_back(step >= 7 ? under : over);
+        list.Commands.push_back(step >= 7 ? over : under);
+        if (step >= 8) {
+            list.Add(DrawKind::Image, {4, 20, 8, 8}).ImageFile = _folder.Path / "late.png";
+        }
+        return list;
+    };
+    const auto samePixels = [&] {
+        SDL_RenderFlush(_renderer);
+        SDL_RenderFlush(wholeRenderer);
+        for (int y = 0; y < Size; ++y) {
+            const auto* a = static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch;
+            const auto* b =
+                static_cast<const Uint8*>(wholeSurface->pixels) + y * wholeSurface->pitch;
+            for (int x = 0; x < Size * 4; ++x) {
+                if (std::abs(a[x] - b[x]) > 1) {
+                    return ::testing::AssertionFailure() << "differs at " << x / 4 << "," << y;
+                }
+            }
+        }
+        return ::testing::AssertionSuccess();
+    };
+    for (int step = 0; step < 10; ++step) {
+        if (step == 8) {
+            EngineTests::WriteBlocksPng(_folder.Path / "late.png", {{Red}}, 8);
+        }
+        const DrawList list = frame(step);
+        const Engine::FrameDamage::Result& changed = _canvas->DrawChanges(list);
+        whole->Draw(list);
+        EXPECT_TRUE(samePixels()) << "step " << step;
+        EXPECT_EQ(changed.Whole, step == 0 || step == 7) << "step " << step;
+    }
+    // The same frame again changes nothing.
+    const DrawList again = frame(9);
+    const Engine::FrameDamage::Result& unchanged = _canvas->DrawChanges(again);
+    EXPECT_FALSE(unchanged.Whole);
+    EXPECT_TRUE(unchanged.Rects.empty());
+    EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
+
+    whole.reset();
+    SDL_DestroyRenderer(wholeRenderer);
+    SDL_FreeSurface(wholeSurface);
+}
+
 // Shrinking averages by alpha: a red pixel beside a clear one is half-clear red, not dark red.
 TEST(PictureDecoderTest, ShrinkingKeepsTheColourOfPartlyClearEdges) {
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);

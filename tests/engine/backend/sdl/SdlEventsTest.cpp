@@ -31,6 +31,7 @@ public:
     void TestPanel() override { Calls.push_back("test panel"); }
     void Quit() override { Calls.push_back("quit"); }
     void Pause(bool paused) override { Calls.push_back(paused ? "pause" : "resume"); }
+    void Exposed() override { Calls.push_back("exposed"); }
 
     std::vector<std::string> Calls;
 };
