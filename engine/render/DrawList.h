@@ -48,6 +48,9 @@ struct DrawCommand {
     // Mirrored, for a negative scale.
     bool FlipX = false;
     bool FlipY = false;
+    // One frame of an animation that draws the sheet's other cells next: what draws keeps the
+    // whole sheet, not only the part drawn now.
+    bool Animated = false;
 
     // Text. Font is a family and style name such as "DejaVuSans-Bold"; what draws finds the file.
     std::string Text;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/device/Device.h"
 #include "engine/object/GameObject.h"
@@ -48,13 +49,15 @@ bool OnScreen(const DrawRect& rect, const DrawList& list) {
            rect.Y + rect.Height > 0;
 }
 
-void AddImage(DrawList& list, const Placement& placement, const Sprite& sprite, Color tint) {
+DrawCommand& AddImage(DrawList& list, const Placement& placement, const Sprite& sprite,
+                      Color tint) {
     DrawCommand& command = list.Add(DrawKind::Image, placement.Target, tint);
     command.ImageFile = sprite.ImageFile();
     const SpriteRect& source = sprite.Rect();
     command.Source = {source.X, source.Y, source.Width, source.Height};
     command.FlipX = placement.FlipX;
     command.FlipY = placement.FlipY;
+    return command;
 }
 
 // The sprite's quad in world space, its pivot on the object; a negative scale turns the quad
@@ -75,7 +78,9 @@ void AddSprite(DrawList& list, const SpriteRenderer& renderer, const Camera& cam
     if (!OnScreen(placement.Target, list)) {
         return;
     }
-    AddImage(list, placement, sprite, renderer.GetColor());
+    DrawCommand& command = AddImage(list, placement, sprite, renderer.GetColor());
+    const Animator* animator = renderer.GetComponent<Animator>();
+    command.Animated = animator != nullptr && animator->Controller() != nullptr;
 }
 
 void AddSprites(DrawList& list, const World& world, const Camera& camera) {

@@ -587,7 +587,9 @@ struct SdlCanvas::Impl {
         float height = command.Source.Height;
         if (width > 0 && height > 0) {
             picture.WishedPart = Union(picture.WishedPart, command.Source);
-        } else {
+        }
+        // An animation's next frames draw the sheet's other cells.
+        if (width <= 0 || height <= 0 || command.Animated) {
             picture.WishedWhole = true;
         }
         if (width <= 0 || height <= 0) {

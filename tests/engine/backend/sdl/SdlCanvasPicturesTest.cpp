@@ -176,6 +176,27 @@ TEST_F(SdlCanvasPicturesTest, APictureHeldInPartIsReadWholeAheadOfTheNextScenes)
     EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
 }
 
+// A sheet read ahead and drawn in part is cut to that part, unless the part is a frame of an
+// animation: its next frames draw the sheet's other cells, which a cut would read again on the
+// main thread.
+TEST_F(SdlCanvasPicturesTest, AnAnimationsSheetReadAheadIsKeptWhole) {
+    for (const bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "animated" : "still");
+        SdlCanvas::Options options;
+        options.FitPicturesToDrawnSize = true;
+        _canvas = std::make_unique<SdlCanvas>(_renderer, _log, options);
+        _canvas->Prefetch({Sheet});
+        DrawUntilSettled(List(1, {}));
+        DrawList list = List(1, {});
+        auto& cell = list.Add(DrawKind::Image, {0, 0, 32, 32});
+        cell.ImageFile = Sheet;
+        cell.Source = {32, 0, 32, 32};  // the white cell
+        cell.Animated = animated;
+        DrawUntilSettled(list);
+        EXPECT_EQ(_canvas->PictureBytes(), (animated ? 64u * 64u : 32u * 32u) * 4u);
+    }
+}
+
 // After a scene switch has settled, what the new scenes do not draw is let go, and so is a
 // picture read ahead before the switch and never drawn; one read ahead after it stays for the
 // switch to come.
