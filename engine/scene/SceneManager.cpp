@@ -1,5 +1,9 @@
 #include "engine/scene/SceneManager.h"
 
+#include <set>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ContentFile.h"
@@ -10,6 +14,8 @@
 #include "engine/object/World.h"
 #include "engine/scene/PicturePrefetcher.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 
 namespace Engine {
 
@@ -128,8 +134,47 @@ void SceneManager::BuildPrefetched() {
         return;
     }
     prefetch.Objects = std::move(*roots);
-    PrefetchPictures(prefetch.Assets);
+    PrefetchPictures(ShownAssets(prefetch.Objects, prefetch.Assets));
     PreloadClips(prefetch);
+}
+
+namespace {
+// The sprites objects show from their first frame on: their renderers' and images', and every
+// frame of their animators. A sprite some other component holds (a costume not yet on stage)
+// may wait for years; it is read when it is first drawn.
+void CollectShownSprites(const GameObject& object, std::set<const Asset*>& shown) {
+    object.ForEachComponent<SpriteRenderer>(
+        [&](SpriteRenderer& renderer) { shown.insert(renderer.GetSprite().get()); });
+    object.ForEachComponent<Image>([&](Image& image) { shown.insert(image.GetSprite().get()); });
+    object.ForEachComponent<Animator>([&](Animator& animator) {
+        if (!animator.Controller()) {
+            return;
+        }
+        for (const AnimatorState& state : animator.Controller()->States()) {
+            for (const AnimationFrame& frame : state.Frames) {
+                shown.insert(frame.Sprite.get());
+            }
+        }
+    });
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        CollectShownSprites(*object.GetChild(i), shown);
+    }
+}
+}  // namespace
+
+std::vector<std::shared_ptr<Asset>> SceneManager::ShownAssets(
+    const Roots& roots, const std::vector<std::shared_ptr<Asset>>& assets) {
+    std::set<const Asset*> shown;
+    for (const std::unique_ptr<GameObject>& root : roots) {
+        CollectShownSprites(*root, shown);
+    }
+    std::vector<std::shared_ptr<Asset>> kept;
+    for (const std::shared_ptr<Asset>& asset : assets) {
+        if (shown.count(asset.get()) != 0) {
+            kept.push_back(asset);
+        }
+    }
+    return kept;
 }
 
 namespace {

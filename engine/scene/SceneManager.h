@@ -104,6 +104,9 @@ private:
     // The prefetched objects of this scene, built now if they were not yet; none when there are
     // none or they could not be built.
     std::optional<Roots> TakePrefetched(const std::string& name);
+    // Of what a build recorded, the sprites its objects show from their first frame.
+    static std::vector<std::shared_ptr<Asset>> ShownAssets(
+        const Roots& roots, const std::vector<std::shared_ptr<Asset>>& assets);
     void PrefetchPictures(const std::vector<std::shared_ptr<Asset>>& assets);
     void PreloadClips(Prefetched& prefetch);
     void Activate(SceneLoadOperation& operation);

@@ -83,9 +83,9 @@ TEST_F(ScenePrefetchTest, ThePicturesOfTheNextSceneGoAheadOnceEachAndTheSceneSta
     EXPECT_TRUE(Pictures.Calls.empty()) << "the first frame's end leaves the worker its parse";
     Driver().Step();
     ASSERT_EQ(Pictures.Calls.size(), 1u);
-    // Two sprites of one sheet, and a picture reached only through a data asset.
-    EXPECT_THAT(Pictures.Calls[0], UnorderedElementsAre(Content.Path / "sprites" / "Heroes.png",
-                                                        Content.Path / "sprites" / "Sky.png"));
+    // Two sprites of one sheet that renderers show; not a picture a data asset holds, which
+    // may not be drawn for long (a costume not yet on stage).
+    EXPECT_THAT(Pictures.Calls[0], ElementsAre(Content.Path / "sprites" / "Heroes.png"));
     EXPECT_TRUE(TakeJournal().empty()) << "nothing of the next scene wakes before its load";
     EXPECT_EQ(World().FindObject("Hero"), nullptr);
     EXPECT_EQ(World().ActiveScene().Name(), "Start");
