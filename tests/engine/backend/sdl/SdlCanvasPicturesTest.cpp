@@ -81,6 +81,20 @@ protected:
         return Rgba(pixel[0], pixel[1], pixel[2], pixel[3]);
     }
 
+    // The sheet read ahead whole, then drawn only as its white cell, a frame of an animation or
+    // not, until the canvas has settled what it keeps of it.
+    DrawList ReadAheadThenDrawTheWhiteCell(bool animated) {
+        _canvas->Prefetch({Sheet});
+        DrawUntilSettled(List(1, {}));
+        DrawList list = List(1, {});
+        auto& cell = list.Add(DrawKind::Image, {0, 0, 32, 32});
+        cell.ImageFile = Sheet;
+        cell.Source = {32, 0, 32, 32};
+        cell.Animated = animated;
+        DrawUntilSettled(list);
+        return list;
+    }
+
     // Draws until the decoding thread has answered and its answers are taken in.
     void DrawUntilSettled(const DrawList& list) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -151,13 +165,7 @@ TEST_F(SdlCanvasPicturesTest, PrefetchedPicturesAreReadyAtTheirFirstDrawAndMissi
 // backdrop) from what is there.
 TEST_F(SdlCanvasPicturesTest, APictureHeldInPartIsReadWholeAheadOfTheNextScenes) {
     // Read ahead whole, then drawn only in part: read again, only the part.
-    _canvas->Prefetch({Sheet});
-    DrawUntilSettled(List(1, {}));
-    DrawList list = List(1, {});
-    auto& cell = list.Add(DrawKind::Image, {0, 0, 32, 32});
-    cell.ImageFile = Sheet;
-    cell.Source = {32, 0, 32, 32};  // the white cell
-    DrawUntilSettled(list);
+    DrawList list = ReadAheadThenDrawTheWhiteCell(false);
     EXPECT_EQ(_canvas->PictureBytes(), 32u * 32u * 4u);
 
     _canvas->Prefetch({Sheet});
@@ -169,32 +177,19 @@ TEST_F(SdlCanvasPicturesTest, APictureHeldInPartIsReadWholeAheadOfTheNextScenes)
     EXPECT_EQ(_canvas->PictureBytes(), 64u * 64u * 4u);
 
     list.Scenes = 2;
-    cell.Source = {0, 32, 32, 32};  // the red cell
+    list.Commands[0].Source = {0, 32, 32, 32};  // the red cell
     _canvas->Draw(list);
     EXPECT_TRUE(SameColour(PixelAt(16, 16), Red));
     EXPECT_EQ(_canvas->PrefetchesOutstanding(), 0u);
     EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
 }
 
-// A sheet read ahead and drawn in part is cut to that part, unless the part is a frame of an
-// animation: its next frames draw the sheet's other cells, which a cut would read again on the
-// main thread.
+// A sheet read ahead and drawn in part is cut to that part (above), unless the part is a frame
+// of an animation: its next frames draw the sheet's other cells, which a cut would read again
+// on the main thread.
 TEST_F(SdlCanvasPicturesTest, AnAnimationsSheetReadAheadIsKeptWhole) {
-    for (const bool animated : {false, true}) {
-        SCOPED_TRACE(animated ? "animated" : "still");
-        SdlCanvas::Options options;
-        options.FitPicturesToDrawnSize = true;
-        _canvas = std::make_unique<SdlCanvas>(_renderer, _log, options);
-        _canvas->Prefetch({Sheet});
-        DrawUntilSettled(List(1, {}));
-        DrawList list = List(1, {});
-        auto& cell = list.Add(DrawKind::Image, {0, 0, 32, 32});
-        cell.ImageFile = Sheet;
-        cell.Source = {32, 0, 32, 32};  // the white cell
-        cell.Animated = animated;
-        DrawUntilSettled(list);
-        EXPECT_EQ(_canvas->PictureBytes(), (animated ? 64u * 64u : 32u * 32u) * 4u);
-    }
+    ReadAheadThenDrawTheWhiteCell(true);
+    EXPECT_EQ(_canvas->PictureBytes(), 64u * 64u * 4u);
 }
 
 // After a scene switch has settled, what the new scenes do not draw is let go, and so is a
