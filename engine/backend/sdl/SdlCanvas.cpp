@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -639,7 +640,7 @@ struct SdlCanvas::Impl {
                 // Whole at first sight: what a sheet's first frame shows of it says little of
                 // what its next frames will (a character's loop moves from cell to cell).
                 picture.UsedWhole = true;
-                LoadNow(key, picture, FitFor(picture));
+                ReadNow(key, picture, FitFor(picture));
                 continue;
             }
             const PictureDecoder::Fit fit = FitFor(picture);
@@ -653,7 +654,7 @@ struct SdlCanvas::Impl {
                 // Read whole, once: a character's loop reaches a new cell every few frames,
                 // and growing the part held a cell at a time read its sheet again each time.
                 picture.UsedWhole = true;
-                LoadNow(key, picture, FitFor(picture));
+                ReadNow(key, picture, FitFor(picture));
                 continue;
             }
             const bool grow = wanted > picture.LoadedScale;
@@ -672,6 +673,7 @@ struct SdlCanvas::Impl {
                 Queue(key, picture, fit);
             }
         }
+        TakeInReadNow();
     }
 
     void Queue(const std::string& key, Picture& picture, const PictureDecoder::Fit& fit) {
@@ -681,9 +683,31 @@ struct SdlCanvas::Impl {
         Decoder.Queue(key, picture.Ticket, fit);
     }
 
-    void LoadNow(const std::string& key, Picture& picture, const PictureDecoder::Fit& fit) {
+    // This frame cannot be drawn without it: read before the frame is.
+    void ReadNow(const std::string& key, Picture& picture, const PictureDecoder::Fit& fit) {
         picture.Ticket = 0;  // an answer still coming is no longer wanted
-        TakeIn(picture, PictureDecoder::DecodeNow(key, 0, fit));
+        MustRead.push_back({&key, &picture, fit});
+    }
+
+    // What this frame must read, several at once on threads of their own (a scene's first
+    // frame: its backdrop beside its title and icons), so the frame waits for the slowest
+    // rather than for them all; no more at once than ReadAtOnce, each holding its file's
+    // pixels while it shrinks them.
+    void TakeInReadNow() {
+        for (size_t first = 0; first < MustRead.size(); first += ReadAtOnce) {
+            const size_t end = std::min(MustRead.size(), first + ReadAtOnce);
+            std::vector<std::future<PictureDecoder::Decoded>> others;
+            for (size_t i = first + 1; i < end; ++i) {
+                others.push_back(std::async(std::launch::async, &PictureDecoder::DecodeNow,
+                                            *MustRead[i].Key, uint64_t{0}, MustRead[i].Fit));
+            }
+            TakeIn(*MustRead[first].Entry,
+                   PictureDecoder::DecodeNow(*MustRead[first].Key, 0, MustRead[first].Fit));
+            for (size_t i = first + 1; i < end; ++i) {
+                TakeIn(*MustRead[i].Entry, others[i - first - 1].get());
+            }
+        }
+        MustRead.clear();
     }
 
     // Takes in what the decoding thread has read; answers no longer wanted are dropped.
@@ -1178,6 +1202,14 @@ struct SdlCanvas::Impl {
     int LongestOutputSide = 0;
     // A failed picture or a null font marks a file that failed, so it is not tried again.
     std::unordered_map<std::string, Picture> Pictures;
+    // Read by this frame before it is drawn (keys and entries of Pictures).
+    struct Read {
+        const std::string* Key = nullptr;
+        Picture* Entry = nullptr;
+        PictureDecoder::Fit Fit;
+    };
+    std::vector<Read> MustRead;
+    static constexpr size_t ReadAtOnce = 3;
     // The scale pictures let go of were last drawn at, for reading them ahead again.
     std::unordered_map<std::string, float> DrawnScales;
     PictureDecoder Decoder;
