@@ -62,6 +62,10 @@ public:
     void Prefetch(std::string_view name);
     // The scene being prefetched, or none.
     std::optional<std::string> Prefetching() const;
+    // Reads these sprites' pictures ahead for something about to show them (a costume on its
+    // way to the stage), so their first frame does not read them; nothing without a picture
+    // prefetcher.
+    void PrefetchPictures(const std::vector<std::shared_ptr<Asset>>& assets);
     // None by default: pictures are then read when first drawn. Must outlive its use here.
     void SetPicturePrefetcher(PicturePrefetcher* prefetcher) { _pictures = prefetcher; }
 
@@ -107,7 +111,6 @@ private:
     // Of what a build recorded, the sprites its objects show from their first frame.
     static std::vector<std::shared_ptr<Asset>> ShownAssets(
         const Roots& roots, const std::vector<std::shared_ptr<Asset>>& assets);
-    void PrefetchPictures(const std::vector<std::shared_ptr<Asset>>& assets);
     void PreloadClips(Prefetched& prefetch);
     void Activate(SceneLoadOperation& operation);
 

@@ -95,6 +95,9 @@ void DragAndDropButton2D::OnBeginDrag(Engine::PointerEventData&) {
     SetGridLayoutEnabled(false);
     shouldLerpBack = false;
     isOnValidTarget = false;
+    if (const Glimmo* glimmo = currentGlimm.Get()) {
+        glimmo->PrepareCostume();
+    }
 }
 
 void DragAndDropButton2D::OnDrag(Engine::PointerEventData& eventData) {

@@ -9,6 +9,7 @@
 #include "engine/object/Scene.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -171,6 +172,13 @@ void Glimmo::RewardedAdUnlockGlimmo() {
     if (_dragAndDropButton2D) {
         _dragAndDropButton2D->CanDrag = true;
     }
+}
+
+void Glimmo::PrepareCostume() const {
+    if (!MissingCharacter().empty() || !CurrentCharacter().character_Sprite) {
+        return;  // the drop says what is missing
+    }
+    Engine::CurrentRuntime().Scenes().PrefetchPictures({CurrentCharacter().character_Sprite});
 }
 
 void Glimmo::AssignCostume(GlimmoDabu& glimmoDabu) {

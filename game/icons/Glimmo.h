@@ -45,6 +45,9 @@ public:
 
     void RewardedAdsButtonSet();
     void RewardedAdUnlockGlimmo();
+    // Its costume's sheet read ahead while the icon is dragged to a slot, so the drop shows it
+    // without reading it then.
+    void PrepareCostume() const;
     void AssignCostume(GlimmoDabu& glimmoDabu);
     void UnEquipCostume(GlimmoDabu& glimmoDabu);
     const GlimmoDataContainer& CurrentCharacter() const;

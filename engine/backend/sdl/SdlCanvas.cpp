@@ -28,9 +28,13 @@ constexpr uint64_t KeepTextsForDraws = 4;
 // Fitted pictures are kept at sixteenths of their file's size, so a sprite that grows a little
 // does not read its file again.
 constexpr float CanvasScaleSteps = 16.0f;
-// A picture read ahead at more than this many times the size its first draw wants is read
-// again smaller.
+// A picture read ahead whose first draw shows less than this share of what it holds is read
+// again, only the part drawn.
 constexpr float CanvasShrinkBelow = 0.5f;
+// Read ahead before its size was known (as large as the window): read again at the size its
+// first draw wants unless it is within a quarter of it. A costume's sheet is read ahead at
+// the window's size and shown at half of it.
+constexpr float CanvasReadAheadShrinkBelow = 0.75f;
 // A command's pixels may reach this far (list pixels) past its rectangle: smoothing and
 // rounding to the target's pixels.
 constexpr float DrawnMargin = 2.0f;
@@ -665,7 +669,7 @@ struct SdlCanvas::Impl {
             const bool keptForNext = picture.KeptWhole && picture.KeptWholeFor == Scenes;
             const bool shrink =
                 !picture.DrawnSinceLoad && !keptForNext &&
-                (wanted < picture.LoadedScale * CanvasShrinkBelow ||
+                (wanted < picture.LoadedScale * CanvasReadAheadShrinkBelow ||
                  (!picture.UsedWhole &&
                   wishedArea < picture.Region.Width * picture.Region.Height * CanvasShrinkBelow));
             const bool queuedEnough = picture.Ticket != 0 && picture.QueuedScale >= wanted;
