@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
 #include "engine/runtime/Engine.h"
+#include "engine/scene/PicturePrefetcher.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/sprite/Sprite.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "tests/game/support/StageFixture.h"
 
@@ -78,6 +83,26 @@ TEST_F(DragAndDropTest, DropOnAFreeSlotEquipsItAndPutsTheIconHomeAtOnce) {
     EXPECT_FALSE(Icons[0].Actived->ActiveSelf());
     // The loop's first sound event, at its start, plays the character's sound.
     EXPECT_TRUE(Slots[1].Audio->IsPlaying());
+}
+
+// The drag reads the costume's sheet ahead, so the drop has it ready.
+TEST_F(DragAndDropTest, ADragReadsItsCostumesSheetAheadOfTheDrop) {
+    struct Recorder final : Engine::PicturePrefetcher {
+        void Prefetch(const std::vector<std::filesystem::path>& pictures) override {
+            Asked.insert(Asked.end(), pictures.begin(), pictures.end());
+        }
+        std::vector<std::filesystem::path> Asked;
+    } pictures;
+    Runtime().Scenes().SetPicturePrefetcher(&pictures);
+    const Engine::Vector2 from = IconPoint(0);
+    const Engine::Vector2 to = SlotPoint(1);
+    Driver().PointerDown(from.X, from.Y);
+    Driver().Step();
+    Driver().PointerMove(to.X, to.Y);
+    Driver().Step();
+    Runtime().Scenes().SetPicturePrefetcher(nullptr);
+    ASSERT_EQ(pictures.Asked.size(), 1u);
+    EXPECT_EQ(pictures.Asked[0], Character(0).character_Sprite->ImageFile());
 }
 
 TEST_F(DragAndDropTest, FromAFreeSlotStraightOntoACostumedOneEquipsTheFreeOne) {
