@@ -151,6 +151,7 @@ std::unique_ptr<Runner> Session::OpenWindow(std::string& whyNot) {
         desktop.MoreContentDirs.push_back(_options.GeneratedDir);
     }
     desktop.LogSinks.push_back(_opening);
+    desktop.FirstScene = FirstScene;
     std::unique_ptr<DesktopRunner> runner;
     try {
         runner = std::make_unique<DesktopRunner>(std::move(desktop));

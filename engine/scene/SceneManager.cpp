@@ -162,6 +162,83 @@ void CollectShownSprites(const GameObject& object, std::set<const Asset*>& shown
 }
 }  // namespace
 
+namespace {
+// The sprite and controller names an object and its children give the engine's renderers.
+void CollectNamedSprites(const Json& object, std::vector<std::string>& sprites,
+                         std::vector<std::string>& controllers) {
+    if (!object.is_object()) {
+        return;
+    }
+    if (auto components = object.find("components");
+        components != object.end() && components->is_array()) {
+        for (const Json& component : *components) {
+            if (!component.is_object()) {
+                continue;
+            }
+            const auto type = component.find("type");
+            if (type == component.end() || !type->is_string()) {
+                continue;
+            }
+            const auto field = [&](const char* name, std::vector<std::string>& into) {
+                if (auto value = component.find(name);
+                    value != component.end() && value->is_string()) {
+                    into.push_back(value->get<std::string>());
+                }
+            };
+            if (*type == "Engine.SpriteRenderer" || *type == "Engine.Image") {
+                field("sprite", sprites);
+            } else if (*type == "Engine.Animator") {
+                field("controller", controllers);
+            }
+        }
+    }
+    if (auto children = object.find("children"); children != object.end() && children->is_array()) {
+        for (const Json& child : *children) {
+            CollectNamedSprites(child, sprites, controllers);
+        }
+    }
+}
+}  // namespace
+
+std::vector<std::filesystem::path> SceneManager::PicturesNamedIn(std::string_view name) {
+    std::vector<std::filesystem::path> pictures;
+    if (!Resources::IsSafeName(name)) {
+        return pictures;
+    }
+    const ParsedScene parsed = Parse(SceneFile(name));
+    if (!parsed.Description || !parsed.Description->is_object()) {
+        return pictures;
+    }
+    const auto objects = parsed.Description->find("objects");
+    if (objects == parsed.Description->end() || !objects->is_array()) {
+        return pictures;
+    }
+    std::vector<std::string> sprites;
+    std::vector<std::string> controllers;
+    for (const Json& object : *objects) {
+        CollectNamedSprites(object, sprites, controllers);
+    }
+    const auto add = [&](const Sprite* sprite) {
+        if (sprite != nullptr &&
+            std::find(pictures.begin(), pictures.end(), sprite->ImageFile()) == pictures.end()) {
+            pictures.push_back(sprite->ImageFile());
+        }
+    };
+    for (const std::string& sprite : sprites) {
+        add(_resources.Load<Sprite>(sprite).get());
+    }
+    for (const std::string& controller : controllers) {
+        if (auto loaded = _resources.Load<AnimatorController>(controller)) {
+            for (const AnimatorState& state : loaded->States()) {
+                for (const AnimationFrame& frame : state.Frames) {
+                    add(frame.Sprite.get());
+                }
+            }
+        }
+    }
+    return pictures;
+}
+
 std::vector<std::shared_ptr<Asset>> SceneManager::ShownAssets(
     const Roots& roots, const std::vector<std::shared_ptr<Asset>>& assets) {
     std::set<const Asset*> shown;

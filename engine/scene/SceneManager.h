@@ -62,6 +62,11 @@ public:
     void Prefetch(std::string_view name);
     // The scene being prefetched, or none.
     std::optional<std::string> Prefetching() const;
+    // The pictures a scene's sprite renderers, images and animators name, read from its file
+    // without building it (the game's types need not be known yet): what its first frame
+    // draws, to read while a window opens. Empty when the file cannot be read; its load says
+    // why.
+    std::vector<std::filesystem::path> PicturesNamedIn(std::string_view name);
     // Reads these sprites' pictures ahead for something about to show them (a costume on its
     // way to the stage), so their first frame does not read them; nothing without a picture
     // prefetcher.

@@ -145,6 +145,25 @@ size_t PictureDecoder::Outstanding() const {
     return _requests.size() + _working + _ready.size();
 }
 
+std::optional<PictureDecoder::Decoded> PictureDecoder::Claim(uint64_t ticket) {
+    std::unique_lock lock(_mutex);
+    const auto queued = std::find_if(_requests.begin(), _requests.end(),
+                                     [ticket](const Request& r) { return r.Ticket == ticket; });
+    if (queued != _requests.end()) {
+        _requests.erase(queued);
+        return std::nullopt;
+    }
+    _answered.wait(lock, [&] { return _working == 0 || _workingTicket != ticket; });
+    const auto ready = std::find_if(_ready.begin(), _ready.end(),
+                                    [ticket](const Decoded& d) { return d.Ticket == ticket; });
+    if (ready == _ready.end()) {
+        return std::nullopt;
+    }
+    Decoded answer = std::move(*ready);
+    _ready.erase(ready);
+    return answer;
+}
+
 void PictureDecoder::Work() {
     std::unique_lock lock(_mutex);
     while (true) {
@@ -155,6 +174,7 @@ void PictureDecoder::Work() {
         Request request = std::move(_requests.front());
         _requests.pop_front();
         ++_working;
+        _workingTicket = request.Ticket;
         lock.unlock();
         Decoded decoded = DecodeNow(request.Key, request.Ticket, request.Size);
         // A sheet's file-sized pixels are freed by now: give them back to the system, or this
@@ -162,7 +182,9 @@ void PictureDecoder::Work() {
         malloc_trim(0);
         lock.lock();
         --_working;
+        _workingTicket = 0;
         _ready.push_back(std::move(decoded));
+        _answered.notify_all();
     }
 }
 

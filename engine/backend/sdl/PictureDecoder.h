@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +75,10 @@ public:
     void TakeReady(size_t most, std::vector<Decoded>& into);
     // Files queued or decoded and not yet taken.
     size_t Outstanding() const;
+    // The answer to `ticket` for a frame that cannot wait for the next: taken if ready, waited
+    // for if the worker is reading it; none if it is still queued (the request is dropped: read
+    // it now) or unknown.
+    std::optional<Decoded> Claim(uint64_t ticket);
 
     // Whether every pixel of `surface` (RGBA32) has full alpha.
     static bool IsOpaque(const SDL_Surface* surface);
@@ -93,6 +98,8 @@ private:
     std::deque<Request> _requests;
     std::deque<Decoded> _ready;
     size_t _working = 0;
+    uint64_t _workingTicket = 0;
+    std::condition_variable _answered;
     bool _stop = false;
     std::thread _worker;
 };

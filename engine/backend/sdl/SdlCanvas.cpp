@@ -644,6 +644,9 @@ struct SdlCanvas::Impl {
                 // Whole at first sight: what a sheet's first frame shows of it says little of
                 // what its next frames will (a character's loop moves from cell to cell).
                 picture.UsedWhole = true;
+                if (TakeReadAhead(picture)) {
+                    continue;
+                }
                 ReadNow(key, picture, FitFor(picture));
                 continue;
             }
@@ -685,6 +688,21 @@ struct SdlCanvas::Impl {
         picture.QueuedScale = fit.ShareOf(picture.FileWidth, picture.FileHeight);
         picture.Asked = Draws;
         Decoder.Queue(key, picture.Ticket, fit);
+    }
+
+    // A picture read ahead and on its way: its answer rather than a second read, unless it has
+    // not been started.
+    bool TakeReadAhead(Picture& picture) {
+        if (picture.Ticket == 0) {
+            return false;
+        }
+        std::optional<PictureDecoder::Decoded> answer = Decoder.Claim(picture.Ticket);
+        if (!answer) {
+            return false;
+        }
+        picture.Ticket = 0;
+        TakeIn(picture, std::move(*answer));
+        return picture.Texture != nullptr || picture.Failed;
     }
 
     // This frame cannot be drawn without it: read before the frame is.
@@ -1250,6 +1268,15 @@ SdlCanvas::~SdlCanvas() = default;
 
 void SdlCanvas::Draw(const DrawList& list) {
     _impl->Draw(list);
+}
+
+void SdlCanvas::UseRenderer(SDL_Renderer* renderer) {
+    _impl->Renderer = renderer;
+}
+
+void SdlCanvas::ExpectLists(int width, int height) {
+    _impl->LongestOutputSide =
+        ToPixels(static_cast<float>(std::max(width, height)) * _impl->OutputScale);
 }
 
 const FrameDamage::Result& SdlCanvas::DrawChanges(const DrawList& list) {

@@ -60,6 +60,12 @@ public:
     const FrameDamage::Result& DrawChanges(const DrawList& list);
     // The target no longer holds what DrawChanges drew (resized, cleared): the next draws all.
     void ForgetTarget();
+    // A canvas made before its renderer (to read pictures ahead while the renderer is made)
+    // is given it here, before its first draw.
+    void UseRenderer(SDL_Renderer* renderer);
+    // The size of the lists to come, before the first: pictures read ahead before it fit the
+    // target at the output scale.
+    void ExpectLists(int width, int height);
     // Target pixels per list pixel (the renderer's own scale, set by whoever draws): pictures
     // fit to the size they take on the target.
     void SetOutputScale(float scale);

@@ -145,6 +145,9 @@ void SdlDriver::OpenWindow() {
     window.WindowHeight = _options.WindowHeight;
     window.VSync = _options.VSync;
     window.Fullscreen = _options.Fullscreen;
+    if (!_options.FirstScene.empty()) {
+        window.FirstPictures = _runtime->Scenes().PicturesNamedIn(_options.FirstScene);
+    }
     _window = SdlWindow::Open(window, _windowLog);
     _windowLog.RemoveSink(capture);
     if (!_window) {

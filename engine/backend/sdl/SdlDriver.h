@@ -43,6 +43,8 @@ struct SdlOptions {
     // Without sound the steady clock drives time.
     bool Sound = true;
     int AudioBufferFrames = 1024;
+    // The scene the game opens with: its pictures are read while the window opens.
+    std::string FirstScene{};
 };
 
 // No window could be opened (no display, no renderer): what SDL said.

@@ -132,11 +132,38 @@ struct SdlWindow::Impl {
                 return false;
             }
             VideoStarted = true;
-            if (!OpenWindow() || !OpenRenderer()) {
+            if (!OpenWindow()) {
                 return false;
             }
         }
-        return OpenFrame();
+        ReadFirstPicturesAhead();
+        {
+            [[maybe_unused]] const SystemLibraryScope systemLibraries;
+            if (!OpenRenderer()) {
+                return false;
+            }
+        }
+        Canvas->UseRenderer(Renderer);
+        return true;
+    }
+
+    // The canvas comes before the renderer, whose making is the slowest step of the start:
+    // meanwhile its worker reads the first scene's pictures at the window's scale.
+    void ReadFirstPicturesAhead() {
+        SdlCanvas::Options canvas;
+        canvas.FitPicturesToDrawnSize = true;
+        canvas.StillLayer = true;
+        Canvas = std::make_unique<SdlCanvas>(nullptr, Log, canvas);
+        if (Settings.FirstPictures.empty()) {
+            return;
+        }
+        const DrawRect picture = CurrentLetterbox().Picture();
+        if (picture.Width <= 0) {
+            return;
+        }
+        Canvas->SetOutputScale(picture.Width / static_cast<float>(Settings.DeviceWidth));
+        Canvas->ExpectLists(Settings.DeviceWidth, Settings.DeviceHeight);
+        Canvas->Prefetch(Settings.FirstPictures);
     }
 
     bool OpenWindow() {
@@ -172,14 +199,6 @@ struct SdlWindow::Impl {
         if (Settings.ShowOnlyChanges) {
             Partial = PartialPresent::Find(Window, Renderer, Log);
         }
-        return true;
-    }
-
-    bool OpenFrame() {
-        SdlCanvas::Options canvas;
-        canvas.FitPicturesToDrawnSize = true;
-        canvas.StillLayer = true;
-        Canvas = std::make_unique<SdlCanvas>(Renderer, Log, canvas);
         return true;
     }
 
@@ -343,7 +362,8 @@ struct SdlWindow::Impl {
         box.DeviceWidth = Settings.DeviceWidth;
         box.DeviceHeight = Settings.DeviceHeight;
         SDL_GetWindowSize(Window, &box.WindowWidth, &box.WindowHeight);
-        if (SDL_GetRendererOutputSize(Renderer, &box.DrawableWidth, &box.DrawableHeight) != 0) {
+        if (Renderer == nullptr ||
+            SDL_GetRendererOutputSize(Renderer, &box.DrawableWidth, &box.DrawableHeight) != 0) {
             box.DrawableWidth = box.WindowWidth;
             box.DrawableHeight = box.WindowHeight;
         }

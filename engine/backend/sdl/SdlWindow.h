@@ -36,6 +36,8 @@ public:
         // With software GL under X11, frames are drawn and shown only where they change
         // (PartialPresent).
         bool ShowOnlyChanges = true;
+        // Read on a worker while the window's renderer is made: the first frame's pictures.
+        std::vector<std::filesystem::path> FirstPictures;
     };
 
     // None (logged) when no window or renderer can be made.

@@ -91,6 +91,15 @@ TEST_F(ScenePrefetchTest, ThePicturesOfTheNextSceneGoAheadOnceEachAndTheSceneSta
     EXPECT_EQ(World().ActiveScene().Name(), "Start");
 }
 
+// Before a window opens, before the game's types are known: the pictures the engine's
+// renderers in a scene's file name, each sheet once; a game component's are not read.
+TEST_F(ScenePrefetchTest, ThePicturesAScenesRenderersNameAreFoundInItsFileAlone) {
+    EXPECT_THAT(Runtime().Scenes().PicturesNamedIn("Next"),
+                ElementsAre(Content.Path / "sprites" / "Heroes.png"));
+    EXPECT_TRUE(Runtime().Scenes().PicturesNamedIn("Nowhere").empty());
+    EXPECT_TRUE(Runtime().Scenes().PicturesNamedIn("../Next").empty());
+}
+
 TEST_F(ScenePrefetchTest, ALoadTakesThePrefetchedObjectsWithoutReadingTheFileAgain) {
     Runtime().Scenes().Prefetch("Next");
     StepUntilBuilt();

@@ -160,6 +160,16 @@ TEST_F(SdlCanvasPicturesTest, PrefetchedPicturesAreReadyAtTheirFirstDrawAndMissi
     EXPECT_EQ(_captured->Count(LogLevel::Error), 1u);
 }
 
+// A picture drawn before its read-ahead answer was taken in is claimed from the decoding
+// thread (waited for while it is read), not read a second time and left waiting.
+TEST_F(SdlCanvasPicturesTest, APictureDrawnWhileItIsReadAheadTakesThatRead) {
+    _canvas->Prefetch({Sheet});
+    _canvas->Draw(List(1, {Sheet}, 64));
+    EXPECT_TRUE(SameColour(PixelAt(10, 10), Red));
+    EXPECT_EQ(_canvas->PrefetchesOutstanding(), 0u);
+    EXPECT_EQ(_canvas->LoadedPictures(), 1u);
+}
+
 // A sheet held only in part (a chapter's card) is read whole when the next scenes ask for it
 // ahead, and kept whole until they come, so their first frame draws another part (the
 // backdrop) from what is there.
