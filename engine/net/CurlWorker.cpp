@@ -9,19 +9,11 @@
 #include <new>
 
 #include "engine/core/Text.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace Engine {
 
 namespace {
-
-// libcurl's global state is set up once per process, before the first handle, from whichever
-// thread gets there first.
-bool InitialiseCurl() {
-    static std::once_flag once;
-    static bool ready = false;
-    std::call_once(once, [] { ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-    return ready;
-}
 
 CURLM* Multi(void* handle) {
     return static_cast<CURLM*>(handle);
@@ -129,9 +121,10 @@ HttpOutcome OutcomeOfFailure(CURLcode code) {
     }
 }
 
-std::string FailureText(const std::string& url, CURLcode code, const char* detail) {
+std::string FailureText(const CurlLibrary& curl, const std::string& url, CURLcode code,
+                        const char* detail) {
     std::string text = "Cannot GET " + url + ": ";
-    text += detail[0] != '\0' ? detail : curl_easy_strerror(code);
+    text += detail[0] != '\0' ? detail : curl.EasyStrerror(code);
     if (code == CURLE_UNSUPPORTED_PROTOCOL) {
         text += " (only http and https addresses are allowed)";
     }
@@ -152,7 +145,8 @@ std::string StalledText(const std::string& url, std::chrono::seconds limit) {
 }
 
 // What a failed transfer says: its address and, for a body over its cap or a stall, why.
-std::string ErrorText(const CurlWorker::Transfer& transfer, CURLcode code, bool connected) {
+std::string ErrorText(const CurlLibrary& curl, const CurlWorker::Transfer& transfer, CURLcode code,
+                      bool connected) {
     if (transfer.TooLarge) {
         // An encoded body's length is not the size that counts.
         return TooLargeText(transfer.Url, transfer.Encoded ? -1 : transfer.DeclaredLength,
@@ -162,17 +156,31 @@ std::string ErrorText(const CurlWorker::Transfer& transfer, CURLcode code, bool 
     if (code == CURLE_OPERATION_TIMEDOUT && connected) {
         return StalledText(transfer.Url, *transfer.Options.StallLimit);
     }
-    return FailureText(transfer.Url, code, transfer.ErrorText);
+    return FailureText(curl, transfer.Url, code, transfer.ErrorText);
 }
 
 }  // namespace
 
+// libcurl is opened on the worker's thread, beside whatever the program does as it starts.
 CurlWorker::CurlWorker(std::string userAgent, Finished finished)
     : _userAgent(std::move(userAgent)), _finished(std::move(finished)) {
-    if (InitialiseCurl()) {
-        _multi = curl_multi_init();
+    _thread = std::thread([this] {
+        OpenCurl();
+        Run();
+    });
+}
+
+void CurlWorker::OpenCurl() {
+    std::string error;
+    _curl = CurlLibrary::Open(error);
+    if (_curl == nullptr) {
+        _unavailable = error;
+        return;
     }
-    _thread = std::thread([this] { Run(); });
+    _multi.store(_curl->MultiInit());
+    if (_multi.load() == nullptr) {
+        _unavailable = "libcurl could not make its transfer handle";
+    }
 }
 
 CurlWorker::~CurlWorker() {
@@ -182,8 +190,8 @@ CurlWorker::~CurlWorker() {
     }
     Wake();
     _thread.join();
-    if (_multi) {
-        curl_multi_cleanup(Multi(_multi));
+    if (void* multi = _multi.load()) {
+        _curl->MultiCleanup(Multi(multi));
     }
 }
 
@@ -195,9 +203,10 @@ void CurlWorker::Start(uint64_t id, std::string url, HttpRequestOptions options)
     Wake();
 }
 
+// Before libcurl is open there is nothing to wake: the worker looks for work once it is.
 void CurlWorker::Wake() {
-    if (_multi) {
-        curl_multi_wakeup(Multi(_multi));
+    if (void* multi = _multi.load()) {
+        _curl->MultiWakeup(Multi(multi));
     }
 }
 
@@ -215,56 +224,58 @@ void CurlWorker::Run() {
             Begin(std::move(pending));
         }
         incoming.clear();
-        if (!_multi) {
+        if (_multi.load() == nullptr) {
             // Without libcurl every transfer failed in Begin; wait for more work or the end.
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
         int running = 0;
-        curl_multi_perform(Multi(_multi), &running);
+        _curl->MultiPerform(Multi(_multi), &running);
         CollectFinished();
         // Wakes early for new transfers, socket activity or the destructor.
-        curl_multi_poll(Multi(_multi), nullptr, 0, 1000, nullptr);
+        _curl->MultiPoll(Multi(_multi), nullptr, 0, 1000, nullptr);
     }
     for (auto& [easy, transfer] : _active) {
-        curl_multi_remove_handle(Multi(_multi), static_cast<CURL*>(easy));
-        curl_easy_cleanup(static_cast<CURL*>(easy));
+        _curl->MultiRemoveHandle(Multi(_multi), static_cast<CURL*>(easy));
+        _curl->EasyCleanup(static_cast<CURL*>(easy));
     }
     _active.clear();
 }
 
 void CurlWorker::Begin(Pending pending) {
-    CURL* easy = _multi ? curl_easy_init() : nullptr;
+    CURL* easy = _multi.load() != nullptr ? _curl->EasyInit() : nullptr;
     if (!easy) {
-        _finished(pending.Id, HttpResult::Failure(HttpOutcome::ConnectionError,
-                                                  "Cannot GET " + pending.Url +
-                                                      ": the HTTP library could not start"));
+        _finished(
+            pending.Id,
+            HttpResult::Failure(HttpOutcome::ConnectionError,
+                                "Cannot GET " + pending.Url + ": the HTTP library could not start" +
+                                    (_unavailable.empty() ? "" : " (" + _unavailable + ")")));
         return;
     }
     auto transfer = std::make_unique<Transfer>();
     transfer->Id = pending.Id;
     transfer->Url = std::move(pending.Url);
     transfer->Options = pending.Options;
-    curl_easy_setopt(easy, CURLOPT_URL, transfer->Url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, AllowedProtocols);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, AllowedProtocols);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, _userAgent.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // signals would reach another thread
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->ErrorText);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReadHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    _curl->EasySetopt(easy, CURLOPT_URL, transfer->Url.c_str());
+    _curl->EasySetopt(easy, CURLOPT_HTTPGET, 1L);
+    _curl->EasySetopt(easy, CURLOPT_PROTOCOLS_STR, AllowedProtocols);
+    _curl->EasySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, AllowedProtocols);
+    _curl->EasySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    _curl->EasySetopt(easy, CURLOPT_MAXREDIRS, MaxRedirects);
+    _curl->EasySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
+    _curl->EasySetopt(easy, CURLOPT_USERAGENT, _userAgent.c_str());
+    _curl->EasySetopt(easy, CURLOPT_NOSIGNAL, 1L);  // signals would reach another thread
+    _curl->EasySetopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
+    _curl->EasySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    _curl->EasySetopt(easy, CURLOPT_ERRORBUFFER, transfer->ErrorText);
+    _curl->EasySetopt(easy, CURLOPT_HEADERFUNCTION, ReadHeader);
+    _curl->EasySetopt(easy, CURLOPT_HEADERDATA, transfer.get());
     // Less than a byte a second over the whole limit: the transfer has stalled.
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
-                     static_cast<long>(transfer->Options.StallLimit->count()));
-    if (curl_multi_add_handle(Multi(_multi), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    _curl->EasySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    _curl->EasySetopt(easy, CURLOPT_LOW_SPEED_TIME,
+                      static_cast<long>(transfer->Options.StallLimit->count()));
+    if (_curl->MultiAddHandle(Multi(_multi), easy) != CURLM_OK) {
+        _curl->EasyCleanup(easy);
         _finished(transfer->Id, HttpResult::Failure(HttpOutcome::ConnectionError,
                                                     "Cannot GET " + transfer->Url +
                                                         ": the transfer could not start"));
@@ -275,7 +286,7 @@ void CurlWorker::Begin(Pending pending) {
 
 void CurlWorker::CollectFinished() {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(Multi(_multi), &left)) {
+    while (CURLMsg* message = _curl->MultiInfoRead(Multi(_multi), &left)) {
         if (message->msg == CURLMSG_DONE) {
             End(message->easy_handle, message->data.result);
         }
@@ -291,11 +302,11 @@ void CurlWorker::End(void* handle, int resultCode) {
     std::unique_ptr<Transfer> transfer = std::move(found->second);
     _active.erase(found);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    _curl->EasyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     curl_off_t connectTime = 0;
-    curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime);
-    curl_multi_remove_handle(Multi(_multi), easy);
-    curl_easy_cleanup(easy);
+    _curl->EasyGetinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+    _curl->MultiRemoveHandle(Multi(_multi), easy);
+    _curl->EasyCleanup(easy);
 
     auto code = static_cast<CURLcode>(resultCode);
     HttpResult result;
@@ -304,7 +315,7 @@ void CurlWorker::End(void* handle, int resultCode) {
                                           std::move(transfer->Body));
     } else {
         result = HttpResult::Failure(OutcomeOfFailure(code),
-                                     ErrorText(*transfer, code, connectTime > 0));
+                                     ErrorText(*_curl, *transfer, code, connectTime > 0));
         result.ResponseCode = static_cast<int32_t>(status);
     }
     _finished(transfer->Id, std::move(result));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,8 @@
 #include "engine/net/HttpResult.h"
 
 namespace Engine {
+
+struct CurlLibrary;
 
 // The thread behind the HttpClient: one libcurl multi handle serving every transfer at once.
 // Only http and https are spoken, redirects included, so no address can reach a local file.
@@ -51,7 +54,13 @@ private:
 
     std::string _userAgent;
     Finished _finished;
-    void* _multi = nullptr;  // CURLM*, kept out of the header
+    void OpenCurl();
+
+    // Set on the worker's thread as it starts: libcurl and its multi handle (a CURLM*, kept out
+    // of the header), or why there is none.
+    const CurlLibrary* _curl = nullptr;
+    std::atomic<void*> _multi = nullptr;
+    std::string _unavailable;
     std::mutex _mutex;
     std::vector<Pending> _incoming;
     bool _stopping = false;
