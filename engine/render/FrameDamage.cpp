@@ -55,6 +55,13 @@ std::unordered_map<uint64_t, int> Counts(const std::vector<uint64_t>& drawings) 
 
 FrameDamage::Result FrameDamage::Between(const std::vector<DrawnCommand>& before,
                                          const std::vector<DrawnCommand>& after) {
+    // Most frames draw what the last one did: no counting for them.
+    const auto sameDrawing = [](const DrawnCommand& a, const DrawnCommand& b) {
+        return a.Drawing == b.Drawing;
+    };
+    if (std::equal(before.begin(), before.end(), after.begin(), after.end(), sameDrawing)) {
+        return {};
+    }
     std::vector<uint64_t> drawnBefore;
     drawnBefore.reserve(before.size());
     for (const DrawnCommand& command : before) {

@@ -139,6 +139,31 @@ void SceneManager::BuildPrefetched() {
 }
 
 namespace {
+// Every sprite an animator controller's states show, in their order.
+template <class Visit>
+void ForEachFrameSprite(const AnimatorController& controller, Visit visit) {
+    for (const AnimatorState& state : controller.States()) {
+        for (const AnimationFrame& frame : state.Frames) {
+            visit(frame.Sprite);
+        }
+    }
+}
+
+// The picture files of the sprites among `assets`, each once, in the order first met.
+std::vector<std::filesystem::path> PictureFilesOf(
+    const std::vector<std::shared_ptr<Asset>>& assets) {
+    std::vector<std::filesystem::path> pictures;
+    for (const std::shared_ptr<Asset>& asset : assets) {
+        if (auto* sprite = dynamic_cast<const Sprite*>(asset.get()); sprite) {
+            std::filesystem::path file = sprite->ImageFile();
+            if (std::find(pictures.begin(), pictures.end(), file) == pictures.end()) {
+                pictures.push_back(std::move(file));
+            }
+        }
+    }
+    return pictures;
+}
+
 // The sprites objects show from their first frame on: their renderers' and images', and every
 // frame of their animators. A sprite some other component holds (a costume not yet on stage)
 // may wait for years; it is read when it is first drawn.
@@ -147,22 +172,17 @@ void CollectShownSprites(const GameObject& object, std::set<const Asset*>& shown
         [&](SpriteRenderer& renderer) { shown.insert(renderer.GetSprite().get()); });
     object.ForEachComponent<Image>([&](Image& image) { shown.insert(image.GetSprite().get()); });
     object.ForEachComponent<Animator>([&](Animator& animator) {
-        if (!animator.Controller()) {
-            return;
-        }
-        for (const AnimatorState& state : animator.Controller()->States()) {
-            for (const AnimationFrame& frame : state.Frames) {
-                shown.insert(frame.Sprite.get());
-            }
+        if (animator.Controller()) {
+            ForEachFrameSprite(*animator.Controller(), [&](const std::shared_ptr<Sprite>& sprite) {
+                shown.insert(sprite.get());
+            });
         }
     });
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         CollectShownSprites(*object.GetChild(i), shown);
     }
 }
-}  // namespace
 
-namespace {
 // The sprite and controller names an object and its children give the engine's renderers.
 void CollectNamedSprites(const Json& object, std::vector<std::string>& sprites,
                          std::vector<std::string>& controllers) {
@@ -201,42 +221,33 @@ void CollectNamedSprites(const Json& object, std::vector<std::string>& sprites,
 }  // namespace
 
 std::vector<std::filesystem::path> SceneManager::PicturesNamedIn(std::string_view name) {
-    std::vector<std::filesystem::path> pictures;
     if (!Resources::IsSafeName(name)) {
-        return pictures;
+        return {};
     }
     const ParsedScene parsed = Parse(SceneFile(name));
     if (!parsed.Description || !parsed.Description->is_object()) {
-        return pictures;
+        return {};
     }
     const auto objects = parsed.Description->find("objects");
     if (objects == parsed.Description->end() || !objects->is_array()) {
-        return pictures;
+        return {};
     }
-    std::vector<std::string> sprites;
-    std::vector<std::string> controllers;
+    std::vector<std::string> spriteNames;
+    std::vector<std::string> controllerNames;
     for (const Json& object : *objects) {
-        CollectNamedSprites(object, sprites, controllers);
+        CollectNamedSprites(object, spriteNames, controllerNames);
     }
-    const auto add = [&](const Sprite* sprite) {
-        if (sprite != nullptr &&
-            std::find(pictures.begin(), pictures.end(), sprite->ImageFile()) == pictures.end()) {
-            pictures.push_back(sprite->ImageFile());
-        }
-    };
-    for (const std::string& sprite : sprites) {
-        add(_resources.Load<Sprite>(sprite).get());
+    std::vector<std::shared_ptr<Asset>> sprites;
+    for (const std::string& sprite : spriteNames) {
+        sprites.push_back(_resources.Load<Sprite>(sprite));
     }
-    for (const std::string& controller : controllers) {
+    for (const std::string& controller : controllerNames) {
         if (auto loaded = _resources.Load<AnimatorController>(controller)) {
-            for (const AnimatorState& state : loaded->States()) {
-                for (const AnimationFrame& frame : state.Frames) {
-                    add(frame.Sprite.get());
-                }
-            }
+            ForEachFrameSprite(
+                *loaded, [&](const std::shared_ptr<Sprite>& sprite) { sprites.push_back(sprite); });
         }
     }
-    return pictures;
+    return PictureFilesOf(sprites);
 }
 
 std::vector<std::shared_ptr<Asset>> SceneManager::ShownAssets(
@@ -289,15 +300,7 @@ void SceneManager::PrefetchPictures(const std::vector<std::shared_ptr<Asset>>& a
     if (!_pictures) {
         return;
     }
-    std::vector<std::filesystem::path> pictures;
-    for (const std::shared_ptr<Asset>& asset : assets) {
-        if (auto* sprite = dynamic_cast<const Sprite*>(asset.get()); sprite) {
-            std::filesystem::path file = sprite->ImageFile();
-            if (std::find(pictures.begin(), pictures.end(), file) == pictures.end()) {
-                pictures.push_back(std::move(file));
-            }
-        }
-    }
+    const std::vector<std::filesystem::path> pictures = PictureFilesOf(assets);
     if (!pictures.empty()) {
         _pictures->Prefetch(pictures);
     }
