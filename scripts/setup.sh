@@ -22,7 +22,7 @@ PACKAGES=(
     libcpp-httplib-dev
     libcairo2-dev
     libsdl2-dev
-    libsdl2-image-dev
+    libpng-dev
     libsdl2-ttf-dev
     # DejaVu for body text, and the rounded display face for titles and buttons.
     fonts-dejavu-core

@@ -1,11 +1,15 @@
 #include "engine/backend/sdl/PictureDecoder.h"
 
+#include "engine/backend/sdl/AreaShrinker.h"
+#include "engine/backend/sdl/PngRows.h"
+
 #include <SDL.h>
-#include <SDL_image.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace Engine {
 
@@ -54,6 +58,47 @@ SDL_Rect DecoderCropOf(const PictureDecoder::Fit& fit, int width, int height) {
     return {left, height - top, right - left, top - bottom};
 }
 
+bool AllOpaque(const uint8_t* row, int width) {
+    for (int x = 0; x < width; ++x) {
+        if (row[x * 4 + 3] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The file's rows down to the region's last, its part of each copied into `into` or shrunk
+// into it as they come: never more than one row of the file's size in memory.
+bool ReadRegion(PngRows& file, const SDL_Rect& region, SDL_Surface& into, bool& opaque,
+                std::string& error) {
+    std::vector<uint8_t> row(static_cast<size_t>(file.Width()) * 4);
+    auto* pixels = static_cast<uint8_t*>(into.pixels);
+    const bool sameSize = into.w == region.w && into.h == region.h;
+    std::optional<AreaShrinker> shrinker;
+    if (!sameSize) {
+        shrinker.emplace(region.w, region.h, pixels, into.w, into.h, into.pitch);
+    }
+    opaque = true;
+    for (int y = 0; y < region.y + region.h; ++y) {
+        if (!file.Next(row.data())) {
+            error = file.Error();
+            return false;
+        }
+        if (y < region.y) {
+            continue;
+        }
+        const uint8_t* part = row.data() + static_cast<size_t>(region.x) * 4;
+        opaque = opaque && AllOpaque(part, region.w);
+        if (sameSize) {
+            std::memcpy(pixels + static_cast<size_t>(y - region.y) * into.pitch, part,
+                        static_cast<size_t>(region.w) * 4);
+        } else {
+            shrinker->Take(part);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 PictureDecoder::Decoded PictureDecoder::DecodeNow(const std::string& key, uint64_t ticket,
@@ -65,60 +110,30 @@ PictureDecoder::Decoded PictureDecoder::DecodeNow(const std::string& key, uint64
         decoded.Error = "no file named";
         return decoded;
     }
-    Pixels loaded(IMG_Load(key.c_str()));
-    if (!loaded) {
-        decoded.Error = IMG_GetError();
+    PngRows file;
+    if (!file.Open(key)) {
+        decoded.Error = file.Error();
         return decoded;
     }
-    // A PNG with alpha reads as RGBA already: no second copy of a large sheet.
-    Pixels rgba = loaded->format->format == SDL_PIXELFORMAT_RGBA32
-                      ? std::move(loaded)
-                      : Pixels(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) {
-        decoded.Error = SDL_GetError();
-        return decoded;
-    }
-    loaded.reset();
-    decoded.FileWidth = rgba->w;
-    decoded.FileHeight = rgba->h;
-    const float scale = fit.ShareOf(rgba->w, rgba->h);
-    const SDL_Rect region = DecoderCropOf(fit, rgba->w, rgba->h);
+    decoded.FileWidth = file.Width();
+    decoded.FileHeight = file.Height();
+    const float scale = fit.ShareOf(file.Width(), file.Height());
+    const SDL_Rect region = DecoderCropOf(fit, file.Width(), file.Height());
     decoded.RegionX = region.x;
-    decoded.RegionY = rgba->h - region.y - region.h;
+    decoded.RegionY = file.Height() - region.y - region.h;
     decoded.RegionWidth = region.w;
     decoded.RegionHeight = region.h;
-    // The region as a surface of its own over the file's pixels, no copy.
-    Pixels part(SDL_CreateRGBSurfaceWithFormatFrom(
-        static_cast<Uint8*>(rgba->pixels) + region.y * rgba->pitch + region.x * 4, region.w,
-        region.h, 32, rgba->pitch, SDL_PIXELFORMAT_RGBA32));
-    if (!part) {
-        decoded.Error = SDL_GetError();
-        return decoded;
-    }
     const int width = std::clamp(static_cast<int>(std::ceil(region.w * scale)), 1, region.w);
     const int height = std::clamp(static_cast<int>(std::ceil(region.h * scale)), 1, region.h);
-    decoded.Opaque = IsOpaque(part.get());
-    if (width == rgba->w && height == rgba->h) {
-        decoded.Surface = std::move(rgba);
+    Pixels pixels(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!pixels) {
+        decoded.Error = SDL_GetError();
         return decoded;
     }
-    decoded.Surface = Shrink(part.get(), width, height);
-    if (!decoded.Surface) {
-        decoded.Error = SDL_GetError();
+    if (ReadRegion(file, region, *pixels, decoded.Opaque, decoded.Error)) {
+        decoded.Surface = std::move(pixels);
     }
     return decoded;
-}
-
-bool PictureDecoder::IsOpaque(const SDL_Surface* surface) {
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < surface->w; ++x) {
-            if (row[x * 4 + 3] != 255) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 void PictureDecoder::Queue(std::string key, uint64_t ticket, const Fit& fit) {
@@ -186,52 +201,6 @@ void PictureDecoder::Work() {
         _ready.push_back(std::move(decoded));
         _answered.notify_all();
     }
-}
-
-PictureDecoder::Pixels PictureDecoder::Shrink(SDL_Surface* source, int width, int height) {
-    Pixels shrunk(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!shrunk) {
-        return shrunk;
-    }
-    const double stepX = static_cast<double>(source->w) / width;
-    const double stepY = static_cast<double>(source->h) / height;
-    // Each picture pixel averages the file pixels whose centres fall inside it (at least one).
-    std::vector<int> firstColumn(width + 1);
-    for (int x = 0; x <= width; ++x) {
-        firstColumn[x] = std::min(source->w, static_cast<int>(std::lround(x * stepX)));
-    }
-    for (int y = 0; y < height; ++y) {
-        const int top = std::min(source->h - 1, static_cast<int>(std::lround(y * stepY)));
-        const int bottom =
-            std::max(top + 1, std::min(source->h, static_cast<int>(std::lround((y + 1) * stepY))));
-        auto* out = static_cast<Uint8*>(shrunk->pixels) + y * shrunk->pitch;
-        for (int x = 0; x < width; ++x) {
-            const int left = std::min(source->w - 1, firstColumn[x]);
-            const int right = std::max(left + 1, firstColumn[x + 1]);
-            uint64_t red = 0, green = 0, blue = 0, alpha = 0;
-            for (int row = top; row < bottom; ++row) {
-                const auto* in = static_cast<const Uint8*>(source->pixels) + row * source->pitch;
-                for (int column = left; column < right; ++column) {
-                    const Uint8* pixel = in + column * 4;
-                    red += uint64_t{pixel[0]} * pixel[3];
-                    green += uint64_t{pixel[1]} * pixel[3];
-                    blue += uint64_t{pixel[2]} * pixel[3];
-                    alpha += pixel[3];
-                }
-            }
-            const uint64_t count = static_cast<uint64_t>(bottom - top) * (right - left);
-            Uint8* pixel = out + x * 4;
-            if (alpha == 0) {
-                pixel[0] = pixel[1] = pixel[2] = pixel[3] = 0;
-                continue;
-            }
-            pixel[0] = static_cast<Uint8>((red + alpha / 2) / alpha);
-            pixel[1] = static_cast<Uint8>((green + alpha / 2) / alpha);
-            pixel[2] = static_cast<Uint8>((blue + alpha / 2) / alpha);
-            pixel[3] = static_cast<Uint8>((alpha + count / 2) / count);
-        }
-    }
-    return shrunk;
 }
 
 }  // namespace Engine

@@ -15,11 +15,10 @@ struct SDL_Surface;
 
 namespace Engine {
 
-// Reads picture files into memory as RGBA pixels, shrunk to the share of their size they are
-// drawn at, either at once or on a worker thread of its own (started on the first queued
-// file). Shrinking averages every file pixel a picture pixel covers, weighted by its alpha, so
-// a small picture keeps its edges neither dark nor jagged. No renderer here: what draws turns
-// the pixels into textures on its own thread.
+// Reads PNG files into memory as RGBA pixels, shrunk to the share of their size they are drawn
+// at (by AreaShrinker, as their rows come), either at once or on a worker thread of its own
+// (started on the first queued file). No renderer here: what draws turns the pixels into
+// textures on its own thread.
 class PictureDecoder {
 public:
     struct SurfaceDeleter {
@@ -79,11 +78,6 @@ public:
     // for if the worker is reading it; none if it is still queued (the request is dropped: read
     // it now) or unknown.
     std::optional<Decoded> Claim(uint64_t ticket);
-
-    // Whether every pixel of `surface` (RGBA32) has full alpha.
-    static bool IsOpaque(const SDL_Surface* surface);
-    // `source` (RGBA32) shrunk to width x height by alpha-weighted area averaging.
-    static Pixels Shrink(SDL_Surface* source, int width, int height);
 
 private:
     struct Request {

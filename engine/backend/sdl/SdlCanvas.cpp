@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/SdlCanvas.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <malloc.h>
 
@@ -53,11 +52,6 @@ bool IsPlainFileName(const std::string& name) {
            name.find_first_of("/\\") == std::string::npos;
 }
 
-void InitImageLoadingOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
-}
-
 }  // namespace
 
 struct SdlCanvas::Impl {
@@ -74,7 +68,6 @@ struct SdlCanvas::Impl {
 
     Impl(SDL_Renderer* renderer, Logger& log, Options options)
         : Renderer(renderer), Log(log), Settings(std::move(options)) {
-        InitImageLoadingOnce();
         FontsReady = TTF_Init() == 0;
         if (!FontsReady) {
             Log.Error(std::string("Cannot start font rendering, texts are not drawn: ") +

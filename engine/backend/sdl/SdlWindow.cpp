@@ -1,13 +1,13 @@
 #include "engine/backend/sdl/SdlWindow.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <system_error>
 
 #include "engine/backend/sdl/PartialPresent.h"
+#include "engine/backend/sdl/PngRows.h"
 #include "engine/backend/sdl/SdlCanvas.h"
 #include "engine/backend/sdl/SystemLibraryScope.h"
 #include "engine/core/Log.h"
@@ -52,8 +52,10 @@ bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, Logger& lo
     if (!MakeParentFolder(file, log)) {
         return false;
     }
-    if (IMG_SavePNG(surface, file.string().c_str()) != 0) {
-        log.Error("Cannot save the frame as \"" + file.string() + "\": " + IMG_GetError());
+    std::string error;
+    if (!PngRows::Write(file, static_cast<const uint8_t*>(surface->pixels), surface->w, surface->h,
+                        surface->pitch, error)) {
+        log.Error("Cannot save the frame as \"" + file.string() + "\": " + error);
         return false;
     }
     return true;

@@ -1,11 +1,11 @@
 #include "tests/app/e2e/Picture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_set>
+#include <vector>
+
+#include "engine/backend/sdl/PngRows.h"
 
 namespace AppTests {
 
@@ -18,29 +18,24 @@ int Channel(uint32_t rgb, int shift) {
 }  // namespace
 
 std::optional<Picture> Picture::Load(const std::filesystem::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (loaded == nullptr) {
-        return std::nullopt;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
+    Engine::PngRows png;
+    if (!png.Open(file)) {
         return std::nullopt;
     }
     Picture picture;
-    picture.Width = rgba->w;
-    picture.Height = rgba->h;
-    picture.Pixels.reserve(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x) {
-            const uint8_t* p = row + 4 * x;
+    picture.Width = png.Width();
+    picture.Height = png.Height();
+    picture.Pixels.reserve(static_cast<size_t>(png.Width()) * static_cast<size_t>(png.Height()));
+    std::vector<uint8_t> row(static_cast<size_t>(png.Width()) * 4);
+    for (int y = 0; y < png.Height(); ++y) {
+        if (!png.Next(row.data())) {
+            return std::nullopt;
+        }
+        for (int x = 0; x < png.Width(); ++x) {
+            const uint8_t* p = row.data() + 4 * x;
             picture.Pixels.push_back((uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]);
         }
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return picture;
 }
 

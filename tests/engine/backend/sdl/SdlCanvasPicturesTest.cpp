@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/backend/sdl/PictureDecoder.h"
+#include "engine/backend/sdl/AreaShrinker.h"
 #include "engine/backend/sdl/SdlCanvas.h"
 #include "engine/core/Log.h"
 #include "tests/engine/backend/sdl/SdlTestPictures.h"
@@ -21,7 +21,6 @@ using Engine::DrawKind;
 using Engine::DrawList;
 using Engine::DrawRect;
 using Engine::LogLevel;
-using Engine::PictureDecoder;
 using Engine::SdlCanvas;
 using EngineTests::Rgba;
 using EngineTests::SameColour;
@@ -360,23 +359,24 @@ TEST_F(SdlCanvasPicturesTest, DrawingOnlyChangesEndsInTheSameFrameAsDrawingAll) 
     SDL_FreeSurface(wholeSurface);
 }
 
-// Shrinking averages by alpha: a red pixel beside a clear one is half-clear red, not dark red.
-TEST(PictureDecoderTest, ShrinkingKeepsTheColourOfPartlyClearEdges) {
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
-    auto* pixels = static_cast<Uint8*>(source->pixels);
-    const Uint8 red[4] = {255, 0, 0, 255};
-    for (int y = 0; y < 2; ++y) {
-        Uint8* row = pixels + y * source->pitch;
-        std::copy(red, red + 4, row);
-        std::fill(row + 4, row + 8, Uint8{0});
+// Shrinking averages by alpha: a red pixel beside a clear one is half-clear red, not dark red;
+// a pixel that covers only clear ones is clear. Rows are taken as they come.
+TEST(AreaShrinkerTest, ShrinkingKeepsTheColourOfPartlyClearEdges) {
+    const uint8_t red[4] = {255, 0, 0, 255};
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    std::vector<uint8_t> row;
+    for (const uint8_t* pixel : {red, clear, clear, clear}) {
+        row.insert(row.end(), pixel, pixel + 4);
     }
-    const PictureDecoder::Pixels shrunk = PictureDecoder::Shrink(source, 1, 1);
-    ASSERT_TRUE(shrunk);
-    const auto* out = static_cast<const Uint8*>(shrunk->pixels);
+    std::vector<uint8_t> out(2 * 4, 7);
+    Engine::AreaShrinker shrinker(4, 2, out.data(), 2, 1, 2 * 4);
+    shrinker.Take(row.data());
+    EXPECT_EQ(out[4], 7) << "a row is written only once every row it covers has come";
+    shrinker.Take(row.data());
     EXPECT_EQ(out[0], 255);
     EXPECT_EQ(out[1], 0);
     EXPECT_NEAR(out[3], 128, 1);
-    SDL_FreeSurface(source);
+    EXPECT_EQ(out[7], 0);
 }
 
 }  // namespace

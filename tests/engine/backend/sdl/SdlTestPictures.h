@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/PngRows.h"
 #include "engine/render/DrawList.h"
 
 namespace EngineTests {
@@ -53,7 +53,9 @@ inline void WriteBlocksPng(const std::filesystem::path& file,
                                      (colour >> 8) & 0xFF, colour & 0xFF));
         }
     }
-    IMG_SavePNG(surface, file.string().c_str());
+    std::string error;
+    Engine::PngRows::Write(file, static_cast<const uint8_t*>(surface->pixels), width, height,
+                           surface->pitch, error);
     SDL_FreeSurface(surface);
 }
 
@@ -67,22 +69,22 @@ struct PngPixels {
 };
 
 inline std::optional<PngPixels> ReadPng(const std::filesystem::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (loaded == nullptr) {
+    Engine::PngRows png;
+    if (!png.Open(file)) {
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    PngPixels png{rgba->w, rgba->h, {}};
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x) {
-            const uint8_t* p = row + x * 4;
-            png.Pixels.push_back(Rgba(p[0], p[1], p[2], p[3]));
+    PngPixels pixels{png.Width(), png.Height(), {}};
+    std::vector<uint8_t> row(static_cast<size_t>(png.Width()) * 4);
+    for (int y = 0; y < png.Height(); ++y) {
+        if (!png.Next(row.data())) {
+            return std::nullopt;
+        }
+        for (int x = 0; x < png.Width(); ++x) {
+            const uint8_t* p = row.data() + x * 4;
+            pixels.Pixels.push_back(Rgba(p[0], p[1], p[2], p[3]));
         }
     }
-    SDL_FreeSurface(rgba);
-    return png;
+    return pixels;
 }
 
 // The smallest rectangle holding every pixel that differs from `background`; empty when none.
