@@ -10,6 +10,8 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 #include "engine/backend/sdl/PictureDecoder.h"
 #include "engine/backend/sdl/TextLayout.h"
@@ -30,6 +32,8 @@ constexpr float CanvasScaleSteps = 16.0f;
 // A picture read ahead whose first draw shows less than this share of what it holds is read
 // again, only the part drawn.
 constexpr float CanvasShrinkBelow = 0.5f;
+// File pixels kept past the screen's edge of a picture that reaches beyond it.
+constexpr float ShownPartMargin = 2.0f;
 // Read ahead before its size was known (as large as the window): read again at the size its
 // first draw wants unless it is within a quarter of it. A costume's sheet is read ahead at
 // the window's size and shown at half of it.
@@ -119,6 +123,8 @@ struct SdlCanvas::Impl {
         TakeInDecoded();
         LongestOutputSide =
             ToPixels(static_cast<float>(std::max(list.Width, list.Height)) * OutputScale);
+        ListWidth = list.Width;
+        ListHeight = list.Height;
         FitPictures(list);
     }
 
@@ -572,6 +578,14 @@ struct SdlCanvas::Impl {
         return {left, bottom, right - left, top - bottom};
     }
 
+    static DrawRect Intersection(const DrawRect& a, const DrawRect& b) {
+        const float left = std::max(a.X, b.X);
+        const float bottom = std::max(a.Y, b.Y);
+        const float right = std::min(a.X + a.Width, b.X + b.Width);
+        const float top = std::min(a.Y + a.Height, b.Y + b.Height);
+        return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+    }
+
     static bool Inside(const DrawRect& part, const DrawRect& region) {
         return part.X >= region.X && part.Y >= region.Y &&
                part.X + part.Width <= region.X + region.Width &&
@@ -583,12 +597,14 @@ struct SdlCanvas::Impl {
     void Wish(const DrawCommand& command, Picture& picture) const {
         float width = command.Source.Width;
         float height = command.Source.Height;
-        if (width > 0 && height > 0) {
-            picture.WishedPart = Union(picture.WishedPart, command.Source);
-        }
-        // An animation's next frames draw the sheet's other cells.
-        if (width <= 0 || height <= 0 || command.Animated) {
+        const DrawRect shown = ShownPart(command, picture);
+        if (shown.Width > 0 && shown.Height > 0) {
+            picture.WishedPart = Union(picture.WishedPart, shown);
+        } else if (width <= 0 || height <= 0 || command.Animated) {
+            // An animation's next frames draw the sheet's other cells.
             picture.WishedWhole = true;
+        } else {
+            picture.WishedPart = Union(picture.WishedPart, command.Source);
         }
         if (width <= 0 || height <= 0) {
             width = static_cast<float>(picture.FileWidth);
@@ -603,6 +619,55 @@ struct SdlCanvas::Impl {
         picture.Wish = std::max(
             picture.Wish,
             std::max(command.Target.Width / width, command.Target.Height / height) * OutputScale);
+    }
+
+    // The part of its picture (file pixels, as sprites count them) that a backdrop wider or
+    // taller than the screen shows: a still command reaching past both of the list's opposite
+    // edges. None for any other command (what slides in from one edge shows more of itself
+    // next), or while its file's size is not known.
+    DrawRect ShownPart(const DrawCommand& command, const Picture& picture) const {
+        const DrawRect& target = command.Target;
+        if (command.Animated || target.Width <= 0 || target.Height <= 0 || picture.FileWidth <= 0 ||
+            picture.FileHeight <= 0) {
+            return {};
+        }
+        const auto width = static_cast<float>(ListWidth);
+        const auto height = static_cast<float>(ListHeight);
+        const bool widerThanScreen = target.X < 0 && target.X + target.Width > width;
+        const bool tallerThanScreen = target.Y < 0 && target.Y + target.Height > height;
+        const float left = std::max(target.X, 0.0f);
+        const float top = std::max(target.Y, 0.0f);
+        const float right = std::min(target.X + target.Width, width);
+        const float bottom = std::min(target.Y + target.Height, height);
+        if ((!widerThanScreen && !tallerThanScreen) || right <= left || bottom <= top) {
+            return {};
+        }
+        DrawRect source = command.Source;
+        if (source.Width <= 0 || source.Height <= 0) {
+            source = {0, 0, static_cast<float>(picture.FileWidth),
+                      static_cast<float>(picture.FileHeight)};
+        }
+        // Shares of the target across and down; mirrored commands show the other side.
+        float across0 = (left - target.X) / target.Width;
+        float across1 = (right - target.X) / target.Width;
+        float down0 = (top - target.Y) / target.Height;
+        float down1 = (bottom - target.Y) / target.Height;
+        if (command.FlipX) {
+            std::tie(across0, across1) = std::pair(1 - across1, 1 - across0);
+        }
+        if (command.FlipY) {
+            std::tie(down0, down1) = std::pair(1 - down1, 1 - down0);
+        }
+        // Sprites count rows from the bottom: the target's top is the source's top. A pixel
+        // more each side, for the smoothing at the screen's edge.
+        const float x0 = std::max(source.X, source.X + across0 * source.Width - ShownPartMargin);
+        const float x1 =
+            std::min(source.X + source.Width, source.X + across1 * source.Width + ShownPartMargin);
+        const float y0 =
+            std::max(source.Y, source.Y + (1 - down1) * source.Height - ShownPartMargin);
+        const float y1 = std::min(source.Y + source.Height,
+                                  source.Y + (1 - down0) * source.Height + ShownPartMargin);
+        return {x0, y0, x1 - x0, y1 - y0};
     }
 
     // Before drawing: every picture the list draws is loaded, fitted at the largest size it is
@@ -873,23 +938,36 @@ struct SdlCanvas::Impl {
             source = command.Source;
         }
         const DrawRect& region = picture.Region;
+        // Only what the texture holds: a backdrop held as far as the screen shows it reaches
+        // past it, off the screen.
+        const DrawRect held = Intersection(source, region);
+        if (held.Width <= 0 || held.Height <= 0) {
+            return;
+        }
+        float across0 = (held.X - source.X) / source.Width;
+        float across1 = (held.X + held.Width - source.X) / source.Width;
+        // Sprites count rows from the bottom; the target from the top.
+        float down0 = (source.Y + source.Height - (held.Y + held.Height)) / source.Height;
+        float down1 = (source.Y + source.Height - held.Y) / source.Height;
         const float regionTop = region.Y + region.Height;
-        float u0 = (source.X - region.X) / region.Width;
-        float u1 = (source.X + source.Width - region.X) / region.Width;
-        float v0 = (regionTop - (source.Y + source.Height)) / region.Height;
-        float v1 = (regionTop - source.Y) / region.Height;
+        float u0 = (held.X - region.X) / region.Width;
+        float u1 = (held.X + held.Width - region.X) / region.Width;
+        float v0 = (regionTop - (held.Y + held.Height)) / region.Height;
+        float v1 = (regionTop - held.Y) / region.Height;
         if (command.FlipX) {
+            std::tie(across0, across1) = std::pair(1 - across1, 1 - across0);
             std::swap(u0, u1);
         }
         if (command.FlipY) {
+            std::tie(down0, down1) = std::pair(1 - down1, 1 - down0);
             std::swap(v0, v1);
         }
         const SDL_Color colour{ToByte(command.Tint.R), ToByte(command.Tint.G),
                                ToByte(command.Tint.B), ToByte(command.Tint.A)};
-        const float left = target.x;
-        const float top = target.y;
-        const float right = target.x + target.w;
-        const float bottom = target.y + target.h;
+        const float left = target.x + across0 * target.w;
+        const float top = target.y + down0 * target.h;
+        const float right = target.x + across1 * target.w;
+        const float bottom = target.y + down1 * target.h;
         const SDL_Vertex corners[4] = {
             {{left, top}, colour, {u0, v0}},
             {{right, top}, colour, {u1, v0}},
@@ -1215,6 +1293,9 @@ struct SdlCanvas::Impl {
     uint64_t Draws = 0;
     float OutputScale = 1.0f;
     int LongestOutputSide = 0;
+    // The list being drawn's size: what lies past it is not seen.
+    int ListWidth = 0;
+    int ListHeight = 0;
     // A failed picture or a null font marks a file that failed, so it is not tried again.
     std::unordered_map<std::string, Picture> Pictures;
     // Read by this frame before it is drawn (keys and entries of Pictures).

@@ -201,6 +201,32 @@ TEST_F(SdlCanvasPicturesTest, AnAnimationsSheetReadAheadIsKeptWhole) {
     EXPECT_EQ(_canvas->PictureBytes(), 64u * 64u * 4u);
 }
 
+// A backdrop larger than the screen, read ahead, is kept only as far as the screen shows it
+// (and a pixel or two past, for smoothing), mirrored or not, and draws the same.
+TEST_F(SdlCanvasPicturesTest, ABackdropLargerThanTheScreenKeepsOnlyWhatTheScreenShows) {
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "as it is");
+        _canvas = std::make_unique<SdlCanvas>(_renderer, _log, [] {
+            SdlCanvas::Options options;
+            options.FitPicturesToDrawnSize = true;
+            return options;
+        }());
+        _canvas->Prefetch({Sheet});
+        DrawUntilSettled(List(1, {}));
+        DrawList list = List(1, {});
+        auto& backdrop = list.Add(DrawKind::Image, {-32, -32, 128, 128});
+        backdrop.ImageFile = Sheet;
+        backdrop.FlipX = mirrored;
+        DrawUntilSettled(list);
+        // The middle half of the sheet each way, two pixels more each side.
+        EXPECT_EQ(_canvas->PictureBytes(), 36u * 36u * 4u);
+        EXPECT_TRUE(SameColour(PixelAt(16, 16), mirrored ? Green : Red));
+        EXPECT_TRUE(SameColour(PixelAt(48, 48), mirrored ? Blue : White));
+        EXPECT_TRUE(SameColour(PixelAt(1, 62), mirrored ? White : Blue));
+    }
+    EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
+}
+
 // After a scene switch has settled, what the new scenes do not draw is let go, and so is a
 // picture read ahead before the switch and never drawn; one read ahead after it stays for the
 // switch to come.
