@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/SdlCanvas.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "engine/backend/sdl/PictureDecoder.h"
 #include "engine/backend/sdl/TextLayout.h"
+#include "engine/backend/sdl/TtfLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/render/FrameDamage.h"
 
@@ -71,13 +71,7 @@ struct SdlCanvas::Impl {
     };
 
     Impl(SDL_Renderer* renderer, Logger& log, Options options)
-        : Renderer(renderer), Log(log), Settings(std::move(options)) {
-        FontsReady = TTF_Init() == 0;
-        if (!FontsReady) {
-            Log.Error(std::string("Cannot start font rendering, texts are not drawn: ") +
-                      TTF_GetError());
-        }
-    }
+        : Renderer(renderer), Log(log), Settings(std::move(options)) {}
 
     ~Impl() {
         for (auto& [key, text] : Texts) {
@@ -85,7 +79,7 @@ struct SdlCanvas::Impl {
         }
         for (auto& [key, font] : Fonts) {
             if (font != nullptr) {
-                TTF_CloseFont(font);
+                Ttf->CloseFont(font);
             }
         }
         for (auto& [file, picture] : Pictures) {
@@ -97,7 +91,7 @@ struct SdlCanvas::Impl {
             SDL_DestroyTexture(Layer);
         }
         if (FontsReady) {
-            TTF_Quit();
+            Ttf->Quit();
         }
     }
 
@@ -1106,9 +1100,27 @@ struct SdlCanvas::Impl {
         }
     }
 
+    // Fonts are started at the first text drawn; a failure is told once.
+    bool StartFonts() {
+        if (FontsTried) {
+            return FontsReady;
+        }
+        FontsTried = true;
+        std::string error;
+        Ttf = TtfLibrary::Open(error);
+        if (Ttf != nullptr && Ttf->Init() != 0) {
+            error = SDL_GetError();
+        }
+        FontsReady = Ttf != nullptr && error.empty();
+        if (!FontsReady) {
+            Log.Error("Cannot start font rendering, texts are not drawn: " + error);
+        }
+        return FontsReady;
+    }
+
     // The file a font name stands for, found once per name; none when no font is there at all.
     const std::filesystem::path* FontFile(const std::string& name) {
-        if (!FontsReady) {
+        if (!StartFonts()) {
             return nullptr;
         }
         if (auto found = FontFiles.find(name); found != FontFiles.end()) {
@@ -1186,10 +1198,10 @@ struct SdlCanvas::Impl {
         if (auto found = Fonts.find(key); found != Fonts.end()) {
             return found->second;
         }
-        TTF_Font* font = TTF_OpenFont(file.string().c_str(), size);
+        TTF_Font* font = Ttf->OpenFont(file.string().c_str(), size);
         if (font == nullptr) {
             Log.Error("Cannot open font \"" + file.string() + "\" at " + std::to_string(size) +
-                      " px, texts in it are not drawn: " + TTF_GetError());
+                      " px, texts in it are not drawn: " + SDL_GetError());
         }
         Fonts.emplace(key, font);
         return font;
@@ -1204,12 +1216,12 @@ struct SdlCanvas::Impl {
             return found->second;
         }
         RenderedText text;
-        text.LineHeight = static_cast<float>(TTF_FontLineSkip(font));
-        const TextMeasure measure = [font](std::string_view run) {
+        text.LineHeight = static_cast<float>(Ttf->FontLineSkip(font));
+        const TextMeasure measure = [font, ttf = Ttf](std::string_view run) {
             const std::string terminated(run);
             int w = 0;
             int h = 0;
-            TTF_SizeUTF8(font, terminated.c_str(), &w, &h);
+            ttf->SizeUtf8(font, terminated.c_str(), &w, &h);
             return static_cast<float>(w);
         };
         for (const std::string& line : WrapText(content, static_cast<float>(wrapWidth), measure)) {
@@ -1224,9 +1236,9 @@ struct SdlCanvas::Impl {
         if (line.empty()) {
             return rendered;
         }
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255});
+        SDL_Surface* surface = Ttf->RenderUtf8Blended(font, line.c_str(), {255, 255, 255, 255});
         if (surface == nullptr) {
-            ReportOnce("render text", std::string("Cannot render a text: ") + TTF_GetError());
+            ReportOnce("render text", std::string("Cannot render a text: ") + SDL_GetError());
             return rendered;
         }
         rendered.Texture = SDL_CreateTextureFromSurface(Renderer, surface);
@@ -1288,6 +1300,9 @@ struct SdlCanvas::Impl {
     int ShownWidth = 0;
     int ShownHeight = 0;
     float ShownScale = 0;
+    // SDL_ttf, opened and started at the first text (see TtfLibrary).
+    const TtfLibrary* Ttf = nullptr;
+    bool FontsTried = false;
     bool FontsReady = false;
     bool NoFontReported = false;
     uint64_t Draws = 0;
