@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <mutex>
 #include <string>
 
 namespace Engine {
@@ -27,6 +28,27 @@ bool FindSharedFunction(void* library, const char* name, Function& into, std::st
         missing = name;
     }
     return into != nullptr;
+}
+
+// The functions of `file`, gathered into a Table by `fill` (which says in `why` what it could not
+// do), once per process and Table, from whichever thread comes first, and kept; none when that
+// cannot be done, `error` then saying why.
+template <class Table>
+const Table* OpenSharedTable(const char* file, bool (*fill)(void*, Table&, std::string&),
+                             std::string& error) {
+    static std::once_flag once;
+    static Table table;
+    static std::string why;
+    static bool ready = false;
+    std::call_once(once, [&] {
+        void* library = OpenSharedLibrary(file, why);
+        ready = library != nullptr && fill(library, table, why);
+    });
+    if (!ready) {
+        error = why;
+        return nullptr;
+    }
+    return &table;
 }
 
 }  // namespace Engine
