@@ -192,8 +192,8 @@ void PictureDecoder::Work() {
         _workingTicket = request.Ticket;
         lock.unlock();
         Decoded decoded = DecodeNow(request.Key, request.Ticket, request.Size);
-        // A sheet's file-sized pixels are freed by now: give them back to the system, or this
-        // thread's heap keeps the largest it ever read.
+        // What the read left free in the heaps (its rows, libpng's buffers, pages between the
+        // main thread's uploads) goes back to the system rather than staying held.
         malloc_trim(0);
         lock.lock();
         --_working;

@@ -6,11 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
-#include <mutex>
 #include <set>
 #include <system_error>
-#include <tuple>
-#include <utility>
 
 #include "engine/backend/sdl/PictureDecoder.h"
 #include "engine/backend/sdl/TextLayout.h"
@@ -572,6 +569,13 @@ struct SdlCanvas::Impl {
         return {left, bottom, right - left, top - bottom};
     }
 
+    // A span of shares (0 to 1) seen in a mirror.
+    static void Mirror(float& from, float& to) {
+        const float mirroredFrom = 1 - to;
+        to = 1 - from;
+        from = mirroredFrom;
+    }
+
     static DrawRect Intersection(const DrawRect& a, const DrawRect& b) {
         const float left = std::max(a.X, b.X);
         const float bottom = std::max(a.Y, b.Y);
@@ -647,10 +651,10 @@ struct SdlCanvas::Impl {
         float down0 = (top - target.Y) / target.Height;
         float down1 = (bottom - target.Y) / target.Height;
         if (command.FlipX) {
-            std::tie(across0, across1) = std::pair(1 - across1, 1 - across0);
+            Mirror(across0, across1);
         }
         if (command.FlipY) {
-            std::tie(down0, down1) = std::pair(1 - down1, 1 - down0);
+            Mirror(down0, down1);
         }
         // Sprites count rows from the bottom: the target's top is the source's top. A pixel
         // more each side, for the smoothing at the screen's edge.
@@ -949,11 +953,11 @@ struct SdlCanvas::Impl {
         float v0 = (regionTop - (held.Y + held.Height)) / region.Height;
         float v1 = (regionTop - held.Y) / region.Height;
         if (command.FlipX) {
-            std::tie(across0, across1) = std::pair(1 - across1, 1 - across0);
+            Mirror(across0, across1);
             std::swap(u0, u1);
         }
         if (command.FlipY) {
-            std::tie(down0, down1) = std::pair(1 - down1, 1 - down0);
+            Mirror(down0, down1);
             std::swap(v0, v1);
         }
         const SDL_Color colour{ToByte(command.Tint.R), ToByte(command.Tint.G),
