@@ -191,7 +191,10 @@ std::optional<WavFormat> ReadWavFormat(std::span<const uint8_t> bytes, std::stri
         if (offset + size > bytes.size()) {
             return false;
         }
-        std::memcpy(out, bytes.data() + offset, size);
+        // An empty chunk reads into an empty buffer, which may have no address at all.
+        if (size > 0) {
+            std::memcpy(out, bytes.data() + offset, size);
+        }
         return true;
     };
     return ReadChunks(read, bytes.size(), error);
