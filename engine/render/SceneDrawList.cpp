@@ -60,9 +60,11 @@ DrawCommand& AddImage(DrawList& list, const Placement& placement, const Sprite& 
     return command;
 }
 
+}  // namespace
+
 // The sprite's quad in world space, its pivot on the object; a negative scale turns the quad
 // over its pivot, so its "min" corner may lie right of or above its "max" corner.
-void AddSprite(DrawList& list, const SpriteRenderer& renderer, const Camera& camera) {
+bool AddSpriteDrawing(DrawList& list, const SpriteRenderer& renderer, const Camera& camera) {
     const Sprite& sprite = *renderer.GetSprite();
     const Transform& transform = renderer.GetTransform();
     Vector3 position = transform.Position();
@@ -76,12 +78,15 @@ void AddSprite(DrawList& list, const SpriteRenderer& renderer, const Camera& cam
         PlaceBetween(camera.WorldToScreenPoint(worldMin), camera.WorldToScreenPoint(worldMax),
                      static_cast<float>(list.Height));
     if (!OnScreen(placement.Target, list)) {
-        return;
+        return false;
     }
     DrawCommand& command = AddImage(list, placement, sprite, renderer.GetColor());
     const Animator* animator = renderer.GetComponent<Animator>();
     command.Animated = animator != nullptr && animator->Controller() != nullptr;
+    return true;
 }
+
+namespace {
 
 void AddSprites(DrawList& list, const World& world, const Camera& camera) {
     std::vector<SpriteRenderer*> renderers = world.FindObjectsOfType<SpriteRenderer>();
@@ -94,7 +99,7 @@ void AddSprites(DrawList& list, const World& world, const Camera& camera) {
                          return a->SortingOrder() < b->SortingOrder();
                      });
     for (const SpriteRenderer* renderer : renderers) {
-        AddSprite(list, *renderer, camera);
+        AddSpriteDrawing(list, *renderer, camera);
     }
 }
 

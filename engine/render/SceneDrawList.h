@@ -4,7 +4,9 @@
 
 namespace Engine {
 
+class Camera;
 class Device;
+class SpriteRenderer;
 class World;
 
 // What the world shows on the device's screen this frame, in the device's pixels:
@@ -20,5 +22,10 @@ class World;
 //   and texts (their font size scaled with the canvas), each in its draw colour.
 // Commands wholly outside the screen are left out.
 DrawList BuildSceneDrawList(const World& world, const Device& device);
+
+// One sprite renderer's command, as the list above draws it through `camera` (whatever its
+// object's activity or its renderer's colour); false, and nothing added, when it falls wholly
+// outside the list's screen.
+bool AddSpriteDrawing(DrawList& list, const SpriteRenderer& renderer, const Camera& camera);
 
 }  // namespace Engine

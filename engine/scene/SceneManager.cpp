@@ -6,13 +6,14 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/Camera.h"
 #include "engine/content/ContentFile.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/object/World.h"
-#include "engine/scene/PicturePrefetcher.h"
+#include "engine/scene/PictureForecasts.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -134,7 +135,14 @@ void SceneManager::BuildPrefetched() {
         return;
     }
     prefetch.Objects = std::move(*roots);
-    PrefetchPictures(ShownAssets(prefetch.Objects, prefetch.Assets));
+    if (_pictures) {
+        // The scene's camera is asleep; the one shown now stands in for a scene without one.
+        const PictureForecast forecast = ForecastScene(
+            prefetch.Objects, ShownAssets(prefetch.Objects, prefetch.Assets), Camera::Main());
+        if (!forecast.Empty()) {
+            _pictures->Prefetch(forecast);
+        }
+    }
     PreloadClips(prefetch);
 }
 
@@ -300,9 +308,9 @@ void SceneManager::PrefetchPictures(const std::vector<std::shared_ptr<Asset>>& a
     if (!_pictures) {
         return;
     }
-    const std::vector<std::filesystem::path> pictures = PictureFilesOf(assets);
-    if (!pictures.empty()) {
-        _pictures->Prefetch(pictures);
+    const PictureForecast forecast = ForecastSprites(assets, Camera::Main());
+    if (!forecast.Empty()) {
+        _pictures->Prefetch(forecast);
     }
 }
 

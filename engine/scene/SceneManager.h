@@ -55,10 +55,10 @@ public:
     // Gets the scene ready before it is loaded, so that loading it later is short: its file is
     // read and parsed on a worker thread at once, then at the end of the next frame its objects
     // are built, still asleep, with the assets they refer to; the pictures of their sprites go
-    // to the picture prefetcher, and the clips of sources that play on awake are read on a
-    // worker. A load of that scene takes the built objects; the
-    // load of another scene drops them. One scene at a time: a second call replaces the first.
-    // A scene that cannot be read or built is left to its load to report.
+    // to the picture prefetcher with what its first frame will draw of them, and the clips of
+    // sources that play on awake are read on a worker. A load of that scene takes the built
+    // objects; the load of another scene drops them. One scene at a time: a second call replaces
+    // the first. A scene that cannot be read or built is left to its load to report.
     void Prefetch(std::string_view name);
     // The scene being prefetched, or none.
     std::optional<std::string> Prefetching() const;
@@ -67,9 +67,9 @@ public:
     // draws, to read while a window opens. Empty when the file cannot be read; its load says
     // why.
     std::vector<std::filesystem::path> PicturesNamedIn(std::string_view name);
-    // Reads these sprites' pictures ahead for something about to show them (a costume on its
-    // way to the stage), so their first frame does not read them; nothing without a picture
-    // prefetcher.
+    // Reads these sprites' pictures ahead for something about to show them in the world at their
+    // own size through the main camera (a costume on its way to the stage), so their first frame
+    // does not read them; nothing without a picture prefetcher.
     void PrefetchPictures(const std::vector<std::shared_ptr<Asset>>& assets);
     // None by default: pictures are then read when first drawn. Must outlive its use here.
     void SetPicturePrefetcher(PicturePrefetcher* prefetcher) { _pictures = prefetcher; }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -80,9 +82,7 @@ struct SdlCanvas::Impl {
             }
         }
         for (auto& [file, picture] : Pictures) {
-            if (picture.Texture != nullptr) {
-                SDL_DestroyTexture(picture.Texture);
-            }
+            DestroyTextures(picture);
         }
         if (Layer != nullptr) {
             SDL_DestroyTexture(Layer);
@@ -114,8 +114,6 @@ struct SdlCanvas::Impl {
         TakeInDecoded();
         LongestOutputSide =
             ToPixels(static_cast<float>(std::max(list.Width, list.Height)) * OutputScale);
-        ListWidth = list.Width;
-        ListHeight = list.Height;
         FitPictures(list);
     }
 
@@ -484,6 +482,18 @@ struct SdlCanvas::Impl {
 
     // Pictures --------------------------------------------------------------------------------
 
+    // A picture's pixels on the renderer, and what of its file they hold.
+    struct Loaded {
+        SDL_Texture* Texture = nullptr;
+        int FileWidth = 0;
+        int FileHeight = 0;
+        int Width = 0;
+        int Height = 0;
+        DrawRect Region;
+        float Scale = 0;
+        bool Opaque = false;
+    };
+
     struct Picture {
         // None while not loaded (queued, or failed when Failed).
         SDL_Texture* Texture = nullptr;
@@ -516,12 +526,14 @@ struct SdlCanvas::Impl {
         bool UsedWhole = false;
         bool DrawnSinceLoad = false;
         bool Opaque = false;
-        // Read whole ahead of the next scenes while part of it is drawn: kept whole until the
-        // scenes change from these.
-        bool KeptWhole = false;
-        uint64_t KeptWholeFor = 0;
         // Which texture change made its texture: the same file read again is another drawing.
         uint64_t Generation = 0;
+        // Read ahead for the next scenes where these draw it otherwise (a chapter's card held,
+        // its backdrop next): taken in beside its texture, and in its place once the scenes
+        // change from those it was asked under.
+        uint64_t NextTicket = 0;
+        uint64_t NextFor = 0;
+        std::optional<Loaded> Next;
     };
 
     // The file key of a command: the path's own string, no copy.
@@ -592,10 +604,10 @@ struct SdlCanvas::Impl {
 
     // What a command asks of its picture: a share of its file's size on the target, or, drawn
     // whole before its size is known, a size in target pixels.
-    void Wish(const DrawCommand& command, Picture& picture) const {
+    void Wish(const DrawCommand& command, Picture& picture, int listWidth, int listHeight) const {
         float width = command.Source.Width;
         float height = command.Source.Height;
-        const DrawRect shown = ShownPart(command, picture);
+        const DrawRect shown = ShownPart(command, picture, listWidth, listHeight);
         if (shown.Width > 0 && shown.Height > 0) {
             picture.WishedPart = Union(picture.WishedPart, shown);
         } else if (width <= 0 || height <= 0 || command.Animated) {
@@ -622,15 +634,17 @@ struct SdlCanvas::Impl {
     // The part of its picture (file pixels, as sprites count them) that a backdrop wider or
     // taller than the screen shows: a still command reaching past both of the list's opposite
     // edges. None for any other command (what slides in from one edge shows more of itself
-    // next), or while its file's size is not known.
-    DrawRect ShownPart(const DrawCommand& command, const Picture& picture) const {
+    // next), or for a whole file while its size is not known.
+    static DrawRect ShownPart(const DrawCommand& command, const Picture& picture, int listWidth,
+                              int listHeight) {
         const DrawRect& target = command.Target;
-        if (command.Animated || target.Width <= 0 || target.Height <= 0 || picture.FileWidth <= 0 ||
-            picture.FileHeight <= 0) {
+        const bool whole = command.Source.Width <= 0 || command.Source.Height <= 0;
+        if (command.Animated || target.Width <= 0 || target.Height <= 0 ||
+            (whole && (picture.FileWidth <= 0 || picture.FileHeight <= 0))) {
             return {};
         }
-        const auto width = static_cast<float>(ListWidth);
-        const auto height = static_cast<float>(ListHeight);
+        const auto width = static_cast<float>(listWidth);
+        const auto height = static_cast<float>(listHeight);
         const bool widerThanScreen = target.X < 0 && target.X + target.Width > width;
         const bool tallerThanScreen = target.Y < 0 && target.Y + target.Height > height;
         const float left = std::max(target.X, 0.0f);
@@ -641,7 +655,7 @@ struct SdlCanvas::Impl {
             return {};
         }
         DrawRect source = command.Source;
-        if (source.Width <= 0 || source.Height <= 0) {
+        if (whole) {
             source = {0, 0, static_cast<float>(picture.FileWidth),
                       static_cast<float>(picture.FileHeight)};
         }
@@ -684,7 +698,7 @@ struct SdlCanvas::Impl {
                 picture.WishedPart = {};
                 picture.WishedWhole = false;
             }
-            Wish(command, picture);
+            Wish(command, picture, list.Width, list.Height);
         }
         for (auto& [key, picture] : Pictures) {
             if (picture.WishedAt == Draws) {
@@ -725,9 +739,8 @@ struct SdlCanvas::Impl {
             const float wishedArea = picture.WishedWhole
                                          ? whole.Width * whole.Height
                                          : picture.WishedPart.Width * picture.WishedPart.Height;
-            const bool keptForNext = picture.KeptWhole && picture.KeptWholeFor == Scenes;
             const bool shrink =
-                !picture.DrawnSinceLoad && !keptForNext &&
+                !picture.DrawnSinceLoad &&
                 (wanted < picture.LoadedScale * CanvasReadAheadShrinkBelow ||
                  (!picture.UsedWhole &&
                   wishedArea < picture.Region.Width * picture.Region.Height * CanvasShrinkBelow));
@@ -797,99 +810,254 @@ struct SdlCanvas::Impl {
         Decoder.TakeReady(UploadsPerDraw, Ready);
         for (PictureDecoder::Decoded& decoded : Ready) {
             auto found = Pictures.find(decoded.Key);
-            if (found == Pictures.end() || found->second.Ticket != decoded.Ticket) {
+            if (found == Pictures.end()) {
                 continue;
             }
             Picture& picture = found->second;
-            picture.Ticket = 0;
-            TakeIn(picture, std::move(decoded));
+            if (decoded.Ticket == picture.Ticket) {
+                picture.Ticket = 0;
+                TakeIn(picture, std::move(decoded));
+            } else if (decoded.Ticket == picture.NextTicket) {
+                picture.NextTicket = 0;
+                TakeInNext(picture, std::move(decoded));
+            }
         }
     }
 
     void TakeIn(Picture& picture, PictureDecoder::Decoded decoded) {
+        std::optional<Loaded> loaded = Upload(decoded, picture.Texture == nullptr);
+        if (!loaded) {
+            picture.Failed = picture.Texture == nullptr;
+            return;
+        }
+        Install(picture, *loaded);
+    }
+
+    // Read for the next scenes: kept beside what is drawn now until they come, or in its place
+    // at once if they came while it was read. A picture that cannot be read is left to their
+    // first frame to read and report.
+    void TakeInNext(Picture& picture, PictureDecoder::Decoded decoded) {
+        std::optional<Loaded> loaded = Upload(decoded, false);
+        if (!loaded) {
+            return;
+        }
+        if (picture.Next) {
+            SDL_DestroyTexture(picture.Next->Texture);
+        }
+        picture.Next = *loaded;
+        if (picture.NextFor != Scenes) {
+            InstallNext(picture);
+        }
+    }
+
+    // The decoded pixels as a texture; none when there are none, said when `report` (a picture
+    // with nothing to draw instead).
+    std::optional<Loaded> Upload(const PictureDecoder::Decoded& decoded, bool report) {
         if (!decoded.Surface) {
-            if (picture.Texture == nullptr) {
-                picture.Failed = true;
+            if (report) {
                 Log.Error("Cannot load picture \"" + decoded.Key +
                           "\", it is not drawn: " + decoded.Error);
             }
-            return;
+            return std::nullopt;
         }
         SDL_Texture* texture = SDL_CreateTextureFromSurface(Renderer, decoded.Surface.get());
         if (texture == nullptr) {
-            if (picture.Texture == nullptr) {
-                picture.Failed = true;
+            if (report) {
                 Log.Error("Cannot load picture \"" + decoded.Key +
                           "\", it is not drawn: " + SDL_GetError());
             }
-            return;
+            return std::nullopt;
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         // Sprites are drawn at other sizes than their sheets': smooth, not blocky.
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        Loaded loaded;
+        loaded.Texture = texture;
+        loaded.FileWidth = decoded.FileWidth;
+        loaded.FileHeight = decoded.FileHeight;
+        loaded.Width = decoded.Surface->w;
+        loaded.Height = decoded.Surface->h;
+        loaded.Region = {static_cast<float>(decoded.RegionX), static_cast<float>(decoded.RegionY),
+                         static_cast<float>(decoded.RegionWidth),
+                         static_cast<float>(decoded.RegionHeight)};
+        loaded.Scale =
+            std::min(static_cast<float>(loaded.Width) / std::max(1, decoded.RegionWidth),
+                     static_cast<float>(loaded.Height) / std::max(1, decoded.RegionHeight));
+        loaded.Opaque = decoded.Opaque;
+        return loaded;
+    }
+
+    void Install(Picture& picture, const Loaded& loaded) {
         if (picture.Texture != nullptr) {
             SDL_DestroyTexture(picture.Texture);
         }
-        picture.Texture = texture;
+        picture.Texture = loaded.Texture;
+        picture.Failed = false;
         picture.Generation = ++TextureChanges;
-        picture.FileWidth = decoded.FileWidth;
-        picture.FileHeight = decoded.FileHeight;
-        picture.Width = decoded.Surface->w;
-        picture.Height = decoded.Surface->h;
-        picture.Region = {static_cast<float>(decoded.RegionX), static_cast<float>(decoded.RegionY),
-                          static_cast<float>(decoded.RegionWidth),
-                          static_cast<float>(decoded.RegionHeight)};
-        picture.LoadedScale =
-            std::min(static_cast<float>(picture.Width) / std::max(1, decoded.RegionWidth),
-                     static_cast<float>(picture.Height) / std::max(1, decoded.RegionHeight));
+        picture.FileWidth = loaded.FileWidth;
+        picture.FileHeight = loaded.FileHeight;
+        picture.Width = loaded.Width;
+        picture.Height = loaded.Height;
+        picture.Region = loaded.Region;
+        picture.LoadedScale = loaded.Scale;
         picture.DrawnSinceLoad = false;
-        picture.Opaque = decoded.Opaque;
+        picture.Opaque = loaded.Opaque;
     }
 
+    // The next scenes have come: what was read for them takes the place of what the last ones
+    // drew, and what those drew of it no longer counts for what is kept.
+    void InstallNext(Picture& picture) {
+        Install(picture, *picture.Next);
+        picture.Next.reset();
+        picture.Ticket = 0;  // a read for the last scenes is no longer wanted
+        picture.Used = {};
+        picture.UsedWhole = false;
+    }
+
+    static void DestroyTextures(Picture& picture) {
+        if (picture.Texture != nullptr) {
+            SDL_DestroyTexture(picture.Texture);
+            picture.Texture = nullptr;
+        }
+        if (picture.Next) {
+            SDL_DestroyTexture(picture.Next->Texture);
+            picture.Next.reset();
+        }
+    }
+
+    // Read ahead -----------------------------------------------------------------------------
+
+    // Files alone (the first scene's, named in its file before the window opens): how large
+    // each will be drawn is not known yet.
     void Prefetch(const std::vector<std::filesystem::path>& files) {
+        PictureForecast forecast;
         for (const std::filesystem::path& file : files) {
-            const std::string& key = KeyOf(file);
-            if (key.empty()) {
+            forecast.Others.push_back({file, {}});
+        }
+        Prefetch(forecast);
+    }
+
+    // What a scene about to open will draw: each picture read at the largest size and over
+    // the parts it will be drawn at (its sprites, as the forecast's list draws them), or, for
+    // those it only names (its UI, laid out once it opens), over the parts named, no larger
+    // than the window or the size it was drawn at before. A picture already held is read again
+    // only where it does not hold what the next scenes draw, and that read waits beside it for
+    // them.
+    void Prefetch(const PictureForecast& forecast) {
+        std::map<std::string, Planned> plans;
+        const auto plan = [&](const std::filesystem::path& file) -> Planned& {
+            auto [entry, added] = plans.try_emplace(KeyOf(file));
+            if (added) {
+                if (auto found = Pictures.find(KeyOf(file)); found != Pictures.end()) {
+                    entry->second.Wishes.FileWidth = found->second.FileWidth;
+                    entry->second.Wishes.FileHeight = found->second.FileHeight;
+                }
+            }
+            return entry->second;
+        };
+        for (const DrawCommand& command : forecast.Drawn.Commands) {
+            if (command.Kind == DrawKind::Image && command.Tint.A > 0 &&
+                !KeyOf(command.ImageFile).empty()) {
+                Planned& planned = plan(command.ImageFile);
+                planned.Sized = true;
+                Wish(command, planned.Wishes, forecast.Drawn.Width, forecast.Drawn.Height);
+            }
+        }
+        for (const PictureForecast::Part& part : forecast.Others) {
+            if (KeyOf(part.File).empty()) {
                 continue;
             }
-            if (auto found = Pictures.find(key); found != Pictures.end()) {
-                KeepWholeForNext(key, found->second);
-                continue;
+            Picture& wishes = plan(part.File).Wishes;
+            if (part.Source.Width > 0 && part.Source.Height > 0) {
+                wishes.WishedPart = Union(wishes.WishedPart, part.Source);
+            } else {
+                wishes.WishedWhole = true;
             }
-            Picture& picture = Entry(key);
-            // How large it will be drawn is not known yet: no larger than the whole target, or
-            // the size it was drawn at before it was let go.
-            PictureDecoder::Fit fit;
-            if (auto before = DrawnScales.find(key); before != DrawnScales.end()) {
-                fit.Scale = before->second;
-            } else if (Settings.FitPicturesToDrawnSize) {
-                fit.LongestSide = LongestOutputSide;
-            }
-            Queue(key, picture, fit);
+        }
+        for (const auto& [key, planned] : plans) {
+            ReadAhead(key, planned);
         }
     }
 
-    // A picture held only in part (a chapter's card) may be drawn elsewhere by the next scenes
-    // (its backdrop): it is read whole now, or their first frame would read it itself.
-    void KeepWholeForNext(const std::string& key, Picture& picture) {
-        picture.Asked = Draws;
-        if (picture.Texture == nullptr || picture.Failed || picture.Ticket != 0) {
-            return;
-        }
-        const DrawRect whole{0, 0, static_cast<float>(picture.FileWidth),
-                             static_cast<float>(picture.FileHeight)};
-        if (Inside(whole, picture.Region)) {
-            return;
-        }
+    // What a forecast asks of one picture: its commands' wishes, as a frame's are kept.
+    struct Planned {
+        Picture Wishes;
+        bool Sized = false;
+    };
+
+    PictureDecoder::Fit PlannedFit(const std::string& key, const Planned& planned) const {
+        const Picture& wishes = planned.Wishes;
         PictureDecoder::Fit fit;
-        fit.Scale = picture.LoadedScale;
-        if (auto before = DrawnScales.find(key); before != DrawnScales.end()) {
-            fit.Scale = std::max(fit.Scale, before->second);
+        if (!Settings.FitPicturesToDrawnSize) {
+            return fit;
         }
         fit.Steps = CanvasScaleSteps;
-        picture.KeptWhole = true;
-        picture.KeptWholeFor = Scenes;
-        Queue(key, picture, fit);
+        const bool part = !wishes.WishedWhole && wishes.WishedPart.Width > 0;
+        if (part) {
+            fit.CropX = wishes.WishedPart.X;
+            fit.CropY = wishes.WishedPart.Y;
+            fit.CropWidth = wishes.WishedPart.Width;
+            fit.CropHeight = wishes.WishedPart.Height;
+        }
+        if (planned.Sized) {
+            fit.Scale = wishes.Wish;
+            fit.AtLeastWidth = wishes.WholeWidth;
+            fit.AtLeastHeight = wishes.WholeHeight;
+        } else if (auto before = DrawnScales.find(key); before != DrawnScales.end()) {
+            fit.Scale = before->second;
+        } else if (part && LongestOutputSide > 0) {
+            // No larger than the whole target.
+            const float longest = std::max(wishes.WishedPart.Width, wishes.WishedPart.Height);
+            fit.Scale = std::min(1.0f, static_cast<float>(LongestOutputSide) / longest);
+        } else if (part) {
+            fit.Scale = 1;
+        } else {
+            fit.Steps = 0;
+            fit.LongestSide = LongestOutputSide;
+        }
+        return fit;
+    }
+
+    void ReadAhead(const std::string& key, const Planned& planned) {
+        PictureDecoder::Fit fit = PlannedFit(key, planned);
+        auto found = Pictures.find(key);
+        if (found == Pictures.end()) {
+            Queue(key, Entry(key), fit);
+            return;
+        }
+        Picture& picture = found->second;
+        picture.Asked = Draws;
+        if (picture.Failed) {
+            return;
+        }
+        if (picture.Texture == nullptr) {
+            if (picture.Ticket == 0) {
+                Queue(key, picture, fit);
+            }
+            return;
+        }
+        if (!planned.Sized && Settings.FitPicturesToDrawnSize) {
+            // Not known: no smaller than it is drawn now.
+            fit.Scale = std::max(fit.Scale, picture.LoadedScale);
+            fit.Steps = CanvasScaleSteps;
+            fit.LongestSide = 0;
+        }
+        const Picture& wishes = planned.Wishes;
+        const DrawRect whole{0, 0, static_cast<float>(picture.FileWidth),
+                             static_cast<float>(picture.FileHeight)};
+        const bool held =
+            Inside(wishes.WishedWhole || wishes.WishedPart.Width <= 0 ? whole : wishes.WishedPart,
+                   picture.Region);
+        if (held && fit.ShareOf(picture.FileWidth, picture.FileHeight) <= picture.LoadedScale) {
+            return;
+        }
+        if (picture.Next) {
+            SDL_DestroyTexture(picture.Next->Texture);
+            picture.Next.reset();
+        }
+        picture.NextTicket = ++LastTicket;
+        picture.NextFor = Scenes;
+        Decoder.Queue(key, picture.NextTicket, fit);
     }
 
     // FitPictures has loaded what the list draws.
@@ -984,6 +1152,11 @@ struct SdlCanvas::Impl {
         Scenes = scenes;
         SwitchedAt = Draws;
         SettlePending = true;
+        for (auto& [key, picture] : Pictures) {
+            if (picture.Next && picture.NextFor != Scenes) {
+                InstallNext(picture);
+            }
+        }
     }
 
     // Pictures neither drawn nor asked for since the last switch are let go once the new scenes
@@ -1005,9 +1178,9 @@ struct SdlCanvas::Impl {
                 if (picture.DrawnSinceLoad || picture.LastDrawn > 0) {
                     DrawnScales[entry->first] = picture.LoadedScale;
                 }
-                SDL_DestroyTexture(picture.Texture);
                 ++TextureChanges;
             }
+            DestroyTextures(picture);
             entry = Pictures.erase(entry);
         }
         // What was let go goes back to the system, not only to the heap.
@@ -1027,6 +1200,9 @@ struct SdlCanvas::Impl {
         for (const auto& [key, picture] : Pictures) {
             if (picture.Texture != nullptr) {
                 bytes += static_cast<size_t>(picture.Width) * picture.Height * 4;
+            }
+            if (picture.Next) {
+                bytes += static_cast<size_t>(picture.Next->Width) * picture.Next->Height * 4;
             }
         }
         return bytes;
@@ -1312,9 +1488,6 @@ struct SdlCanvas::Impl {
     uint64_t Draws = 0;
     float OutputScale = 1.0f;
     int LongestOutputSide = 0;
-    // The list being drawn's size: what lies past it is not seen.
-    int ListWidth = 0;
-    int ListHeight = 0;
     // A failed picture or a null font marks a file that failed, so it is not tried again.
     std::unordered_map<std::string, Picture> Pictures;
     // Read by this frame before it is drawn (keys and entries of Pictures).
@@ -1385,6 +1558,10 @@ void SdlCanvas::SetOutputScale(float scale) {
 }
 
 void SdlCanvas::Prefetch(const std::vector<std::filesystem::path>& pictures) {
+    _impl->Prefetch(pictures);
+}
+
+void SdlCanvas::Prefetch(const PictureForecast& pictures) {
     _impl->Prefetch(pictures);
 }
 

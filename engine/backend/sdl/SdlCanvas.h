@@ -9,6 +9,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameDamage.h"
+#include "engine/scene/PicturePrefetcher.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -70,9 +71,14 @@ public:
     // fit to the size they take on the target.
     void SetOutputScale(float scale);
     // Starts reading these pictures on the decoding thread, so their first draw finds them
-    // ready; those already loaded, queued or known to be missing are skipped. A picture read
-    // ahead and not drawn by the time the scenes after the next switch settle is let go.
+    // ready, no larger than the target; those already loaded, queued or known to be missing are
+    // skipped. A picture read ahead and not drawn by the time the scenes after the next switch
+    // settle is let go.
     void Prefetch(const std::vector<std::filesystem::path>& pictures);
+    // The same for a scene about to open, each picture read at the size and over the part the
+    // forecast says it will be drawn at. One already held is read again only where it does not
+    // hold what is forecast, and that read takes its place once the scenes change.
+    void Prefetch(const PictureForecast& pictures);
 
     // Pictures taken in at most per draw: a texture's upload takes a few milliseconds.
     static constexpr size_t UploadsPerDraw = 2;

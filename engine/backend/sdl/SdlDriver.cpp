@@ -289,7 +289,7 @@ void SdlDriver::Exposed() {
     _window->Exposed();
 }
 
-void SdlDriver::Prefetch(const std::vector<std::filesystem::path>& pictures) {
+void SdlDriver::Prefetch(const PictureForecast& pictures) {
     _window->Prefetch(pictures);
 }
 

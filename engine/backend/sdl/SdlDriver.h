@@ -128,7 +128,7 @@ private:
     void Exposed() override;
 
     // PicturePrefetcher: the next scene's pictures are read ahead by the window's canvas.
-    void Prefetch(const std::vector<std::filesystem::path>& pictures) override;
+    void Prefetch(const PictureForecast& pictures) override;
 
     SdlOptions _options;
     std::unique_ptr<Runtime> _runtime;

@@ -420,7 +420,7 @@ void SdlWindow::Exposed() {
     _impl->Exposed();
 }
 
-void SdlWindow::Prefetch(const std::vector<std::filesystem::path>& pictures) {
+void SdlWindow::Prefetch(const PictureForecast& pictures) {
     _impl->Canvas->Prefetch(pictures);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/backend/sdl/Letterbox.h"
 #include "engine/render/DrawList.h"
+#include "engine/scene/PicturePrefetcher.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -56,7 +57,7 @@ public:
     // The window was uncovered or shown again: the next present shows all of it.
     void Exposed();
     // Starts reading these pictures ahead, off the main thread (SdlCanvas::Prefetch).
-    void Prefetch(const std::vector<std::filesystem::path>& pictures);
+    void Prefetch(const PictureForecast& pictures);
 
     void ToggleFullscreen();
     bool IsFullscreen() const;

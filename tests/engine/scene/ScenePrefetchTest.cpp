@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/reflect/Reflector.h"
+#include "engine/render/SceneDrawList.h"
 #include "engine/scene/PicturePrefetcher.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteRenderer.h"
@@ -38,9 +39,11 @@ public:
 
 class RecordingPrefetcher final : public Engine::PicturePrefetcher {
 public:
-    void Prefetch(const std::vector<std::filesystem::path>& pictures) override {
-        Calls.push_back(pictures);
+    void Prefetch(const Engine::PictureForecast& pictures) override {
+        Calls.push_back(pictures.Files());
+        Forecasts.push_back(pictures);
     }
+    std::vector<Engine::PictureForecast> Forecasts;
     std::vector<std::vector<std::filesystem::path>> Calls;
 };
 
@@ -169,6 +172,58 @@ TEST_F(ScenePrefetchTest, TheClipsThatPlayOnAwakeAreReadAheadTheOthersWhenPlayed
     }
     EXPECT_TRUE(theme->IsLoaded());
     EXPECT_FALSE(click->IsLoaded());
+}
+
+// A scene with a camera forecasts its sprites as its first frame draws them, once open; a slot
+// the game turns on later, and its animation's frames, at the size they will be drawn; a UI
+// image, laid out only once the scene opens, by its part of the file alone.
+TEST_F(ScenePrefetchTest, TheForecastDrawsTheScenesSpritesAsItsFirstFrameWill) {
+    Content.Write("sprites/Pop.sprite.json",
+                  R"({"image": "Pops.png", "rect": {"width": 16, "height": 8},
+                      "pixelsPerUnit": 50})");
+    Content.Write("anim/Pop.controller.json", R"({"defaultState": "Pop", "states": [
+        {"name": "Pop", "frames": [{"sprite": "Pop", "duration": 0.1}]}]})");
+    Content.Write("scenes/Stage.scene.json", R"({"objects": [
+        {"name": "Camera", "tag": "MainCamera", "components": [
+            {"type": "Engine.Camera", "orthographicSize": 0.5}]},
+        {"name": "Hero", "position": [0.1, 0, 0], "scale": [2, 2, 1], "components": [
+            {"type": "Engine.SpriteRenderer", "sprite": "Hero"}]},
+        {"name": "Slot", "active": false, "scale": [3, 3, 1], "components": [
+            {"type": "Engine.SpriteRenderer", "sprite": "Villain"},
+            {"type": "Engine.Animator", "controller": "Pop"}]},
+        {"name": "Sign", "components": [
+            {"type": "Engine.RectTransform"}, {"type": "Engine.Image", "sprite": "Sky"}]}
+    ]})");
+    Runtime().Scenes().Prefetch("Stage");
+    StepUntilBuilt();
+    ASSERT_EQ(Pictures.Forecasts.size(), 1u);
+    const Engine::PictureForecast& forecast = Pictures.Forecasts[0];
+
+    ASSERT_TRUE(Driver().LoadScene("Stage"));
+    const Engine::DrawList first = Engine::BuildSceneDrawList(World(), Runtime().GetDevice());
+    ASSERT_EQ(first.Commands.size(), 1u);
+    ASSERT_EQ(forecast.Drawn.Commands.size(), 3u);
+    const Engine::DrawCommand& hero = forecast.Drawn.Commands[0];
+    EXPECT_EQ(hero.ImageFile, first.Commands[0].ImageFile);
+    EXPECT_FLOAT_EQ(hero.Target.X, first.Commands[0].Target.X);
+    EXPECT_FLOAT_EQ(hero.Target.Y, first.Commands[0].Target.Y);
+    EXPECT_FLOAT_EQ(hero.Target.Width, first.Commands[0].Target.Width);
+    EXPECT_FLOAT_EQ(hero.Target.Height, first.Commands[0].Target.Height);
+
+    // The screen is one unit tall: a sprite's world size, scaled, in screen heights.
+    const float perUnit = static_cast<float>(forecast.Drawn.Height);
+    const Engine::DrawCommand& slot = forecast.Drawn.Commands[1];
+    EXPECT_EQ(slot.ImageFile, Content.Path / "sprites" / "Heroes.png");
+    EXPECT_FLOAT_EQ(slot.Target.Width, 8 / 100.0f * 3 * perUnit);
+    EXPECT_FALSE(slot.Animated);
+    const Engine::DrawCommand& pop = forecast.Drawn.Commands[2];
+    EXPECT_EQ(pop.ImageFile, Content.Path / "sprites" / "Pops.png");
+    EXPECT_FLOAT_EQ(pop.Target.Width, 16 / 50.0f * 3 * perUnit);
+    EXPECT_TRUE(pop.Animated);
+
+    ASSERT_EQ(forecast.Others.size(), 1u);
+    EXPECT_EQ(forecast.Others[0].File, Content.Path / "sprites" / "Sky.png");
+    EXPECT_FLOAT_EQ(forecast.Others[0].Source.Width, 8);
 }
 
 }  // namespace

@@ -88,8 +88,9 @@ TEST_F(DragAndDropTest, DropOnAFreeSlotEquipsItAndPutsTheIconHomeAtOnce) {
 // The drag reads the costume's sheet ahead, so the drop has it ready.
 TEST_F(DragAndDropTest, ADragReadsItsCostumesSheetAheadOfTheDrop) {
     struct Recorder final : Engine::PicturePrefetcher {
-        void Prefetch(const std::vector<std::filesystem::path>& pictures) override {
-            Asked.insert(Asked.end(), pictures.begin(), pictures.end());
+        void Prefetch(const Engine::PictureForecast& pictures) override {
+            const std::vector<std::filesystem::path> files = pictures.Files();
+            Asked.insert(Asked.end(), files.begin(), files.end());
         }
         std::vector<std::filesystem::path> Asked;
     } pictures;

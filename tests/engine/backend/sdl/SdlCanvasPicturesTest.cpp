@@ -169,9 +169,35 @@ TEST_F(SdlCanvasPicturesTest, APictureDrawnWhileItIsReadAheadTakesThatRead) {
     EXPECT_EQ(_canvas->LoadedPictures(), 1u);
 }
 
+// A scene's forecast: a sprite it draws is read at the size and over the part its command
+// draws, a UI part (size not known) over that part, no larger than the target; the first
+// frame that draws them reads nothing more.
+TEST_F(SdlCanvasPicturesTest, AForecastPictureIsReadAtTheSizeAndPartItWillBeDrawn) {
+    Engine::PictureForecast forecast;
+    forecast.Drawn = List(1, {});
+    auto& cell = forecast.Drawn.Add(DrawKind::Image, {0, 0, 16, 16});
+    cell.ImageFile = Sheet;
+    cell.Source = {32, 0, 32, 32};  // the white cell, at half its size
+    forecast.Others.push_back({Other, {0, 0, 32, 32}});
+    _canvas->Draw(List(1, {}));
+    _canvas->Prefetch(forecast);
+    DrawUntilSettled(List(1, {}));
+    EXPECT_EQ(_canvas->PictureBytes(), 16u * 16u * 4u + 32u * 32u * 4u);
+
+    DrawList list = forecast.Drawn;
+    list.Add(DrawKind::Image, {32, 32, 32, 32}).ImageFile = Other;
+    list.Commands.back().Source = {0, 0, 32, 32};
+    _canvas->Draw(list);
+    EXPECT_EQ(_canvas->PrefetchesOutstanding(), 0u);
+    EXPECT_EQ(_canvas->PictureBytes(), 16u * 16u * 4u + 32u * 32u * 4u);
+    EXPECT_TRUE(SameColour(PixelAt(8, 8), White));
+    EXPECT_TRUE(SameColour(PixelAt(48, 48), Blue));
+    EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
+}
+
 // A sheet held only in part (a chapter's card) is read whole when the next scenes ask for it
-// ahead, and kept whole until they come, so their first frame draws another part (the
-// backdrop) from what is there.
+// ahead; the read waits beside the part while this scene still draws it, and takes its place
+// when the scenes change, so their first frame draws another part (the backdrop) from it.
 TEST_F(SdlCanvasPicturesTest, APictureHeldInPartIsReadWholeAheadOfTheNextScenes) {
     // Read ahead whole, then drawn only in part: read again, only the part.
     DrawList list = ReadAheadThenDrawTheWhiteCell(false);
@@ -183,13 +209,18 @@ TEST_F(SdlCanvasPicturesTest, APictureHeldInPartIsReadWholeAheadOfTheNextScenes)
     for (uint64_t draw = 0; draw < SdlCanvas::SettleDraws; ++draw) {
         _canvas->Draw(list);
     }
-    EXPECT_EQ(_canvas->PictureBytes(), 64u * 64u * 4u);
+    EXPECT_TRUE(SameColour(PixelAt(16, 16), White));
+    EXPECT_EQ(_canvas->PictureBytes(), 32u * 32u * 4u + 64u * 64u * 4u);
 
     list.Scenes = 2;
     list.Commands[0].Source = {0, 32, 32, 32};  // the red cell
     _canvas->Draw(list);
     EXPECT_TRUE(SameColour(PixelAt(16, 16), Red));
-    EXPECT_EQ(_canvas->PrefetchesOutstanding(), 0u);
+    EXPECT_EQ(_canvas->PictureBytes(), 64u * 64u * 4u);
+    // Drawn only in part by the new scenes, it is cut to that part as any read-ahead is.
+    DrawUntilSettled(list);
+    EXPECT_TRUE(SameColour(PixelAt(16, 16), Red));
+    EXPECT_EQ(_canvas->PictureBytes(), 32u * 32u * 4u);
     EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
 }
 
