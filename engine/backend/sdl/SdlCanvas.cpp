@@ -534,6 +534,10 @@ struct SdlCanvas::Impl {
         uint64_t NextTicket = 0;
         uint64_t NextFor = 0;
         std::optional<Loaded> Next;
+        // The largest share it was drawn at since RecentSince (draws), for letting go of what
+        // it holds beyond that.
+        float RecentWish = 0;
+        uint64_t RecentSince = 0;
     };
 
     // The file key of a command: the path's own string, no copy.
@@ -747,9 +751,31 @@ struct SdlCanvas::Impl {
             const bool queuedEnough = picture.Ticket != 0 && picture.QueuedScale >= wanted;
             if ((grow && !queuedEnough) || (shrink && picture.Ticket == 0)) {
                 Queue(key, picture, fit);
+            } else if (picture.Ticket == 0) {
+                ShrinkIfHeldLarger(key, picture, fit, wanted);
             }
         }
         TakeInReadNow();
+    }
+
+    // Drawn for a while well below the size it is held at (read at its file's size before the
+    // target's was known, or for a scene that drew it larger): read again at the largest size
+    // it was drawn at meanwhile. What it held draws until then.
+    void ShrinkIfHeldLarger(const std::string& key, Picture& picture, PictureDecoder::Fit fit,
+                            float wanted) {
+        if (!Settings.FitPicturesToDrawnSize) {
+            return;
+        }
+        picture.RecentWish = std::max(picture.RecentWish, wanted);
+        if (Draws - picture.RecentSince < ShrinkHeldAfterDraws) {
+            return;
+        }
+        if (picture.RecentWish < picture.LoadedScale * CanvasReadAheadShrinkBelow) {
+            fit.Scale = std::max(fit.Scale, picture.RecentWish);
+            Queue(key, picture, fit);
+        }
+        picture.RecentWish = 0;
+        picture.RecentSince = Draws;
     }
 
     void Queue(const std::string& key, Picture& picture, const PictureDecoder::Fit& fit) {
@@ -902,6 +928,8 @@ struct SdlCanvas::Impl {
         picture.LoadedScale = loaded.Scale;
         picture.DrawnSinceLoad = false;
         picture.Opaque = loaded.Opaque;
+        picture.RecentWish = 0;
+        picture.RecentSince = Draws;
     }
 
     // The next scenes have come: what was read for them takes the place of what the last ones

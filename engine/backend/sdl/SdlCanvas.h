@@ -85,6 +85,10 @@ public:
     // Draws after a scene switch before the pictures it left undrawn are let go: the new
     // scenes' first frames may still be fading in.
     static constexpr uint64_t SettleDraws = 30;
+    // Draws over which a picture is drawn well below the size it is held at (read before the
+    // target's size was known) before it is read again smaller: a while, so a sprite that
+    // shrinks and grows back is not read at each turn.
+    static constexpr uint64_t ShrinkHeldAfterDraws = 120;
 
     size_t LoadedPictures() const;
     // The loaded pictures' pixels, in bytes.

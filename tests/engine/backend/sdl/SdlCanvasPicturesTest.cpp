@@ -195,6 +195,23 @@ TEST_F(SdlCanvasPicturesTest, AForecastPictureIsReadAtTheSizeAndPartItWillBeDraw
     EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
 }
 
+// A picture held at its file's size (drawn so once, or read before the target's size was
+// known) and drawn at a quarter of it for a while is read again at that size, and draws the
+// same meanwhile and after.
+TEST_F(SdlCanvasPicturesTest, APictureDrawnLongBelowTheSizeItIsHeldAtIsReadAgainSmaller) {
+    _canvas->Draw(List(1, {Sheet}, 64));
+    EXPECT_EQ(_canvas->PictureBytes(), 64u * 64u * 4u);
+    const DrawList list = List(1, {Sheet});  // 16 pixels of its 64
+    for (uint64_t draw = 0; draw <= SdlCanvas::ShrinkHeldAfterDraws; ++draw) {
+        _canvas->Draw(list);
+    }
+    EXPECT_TRUE(SameColour(PixelAt(4, 4), Red));
+    DrawUntilSettled(list);
+    EXPECT_EQ(_canvas->PictureBytes(), 16u * 16u * 4u);
+    EXPECT_TRUE(SameColour(PixelAt(4, 4), Red));
+    EXPECT_TRUE(SameColour(PixelAt(12, 12), White));
+}
+
 // A sheet held only in part (a chapter's card) is read whole when the next scenes ask for it
 // ahead; the read waits beside the part while this scene still draws it, and takes its place
 // when the scenes change, so their first frame draws another part (the backdrop) from it.
