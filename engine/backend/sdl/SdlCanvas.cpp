@@ -241,16 +241,39 @@ struct SdlCanvas::Impl {
     void DrawClear(const DrawList& list) {
         SDL_SetRenderDrawColor(Renderer, ToByte(list.Clear.R), ToByte(list.Clear.G),
                                ToByte(list.Clear.B), ToByte(list.Clear.A));
-        if (Settings.FitPicturesToDrawnSize) {
-            // The target may be larger than the list (a window's bars stay as they are).
+        if (Settings.FitPicturesToDrawnSize && !ListCoversTarget(list)) {
+            // A window's bars around the list stay as they are.
             SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_NONE);
             const SDL_FRect area{0, 0, static_cast<float>(list.Width),
                                  static_cast<float>(list.Height)};
             SDL_RenderFillRectF(Renderer, &area);
         } else {
+            // Clearing costs the GL driver no drawing of its own (no shader for it).
             SDL_RenderClear(Renderer);
         }
         SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
+    }
+
+    // The list's area reaches every edge of the target: a texture of its size (a layer, a
+    // frame to save), or a window with no bars. A clear wipes the whole target.
+    bool ListCoversTarget(const DrawList& list) const {
+        if (SDL_GetRenderTarget(Renderer) != nullptr) {
+            return true;
+        }
+        int width = 0;
+        int height = 0;
+        if (SDL_GetRendererOutputSize(Renderer, &width, &height) != 0) {
+            return false;
+        }
+        SDL_Rect viewport{};
+        SDL_RenderGetViewport(Renderer, &viewport);
+        const float left = static_cast<float>(viewport.x) * OutputScale;
+        const float top = static_cast<float>(viewport.y) * OutputScale;
+        return left < 0.5f && top < 0.5f &&
+               left + static_cast<float>(list.Width) * OutputScale >
+                   static_cast<float>(width) - 0.5f &&
+               top + static_cast<float>(list.Height) * OutputScale >
+                   static_cast<float>(height) - 0.5f;
     }
 
     void DrawOne(const DrawCommand& command) {
