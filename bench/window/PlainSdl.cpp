@@ -3,7 +3,11 @@
 // presented with vsync. Its memory, start-up time and frame rate are the floor the game's
 // window figures are compared against.
 //
-//   plain_sdl [SECONDS] [DEVICE_WIDTHxDEVICE_HEIGHT]
+//   plain_sdl [SECONDS] [DEVICE_WIDTHxDEVICE_HEIGHT] [--picture]
+//
+// With --picture it also draws one small picture each frame, blended and smoothed as the
+// game's are: the least any program that shows a picture pays the GL driver (a software one
+// compiles its drawing code at the first such draw, and keeps that code in memory).
 //
 // Prints "first-frame-realtime-ns N" (CLOCK_REALTIME) at its first present, and at the end
 // "frames N", "seconds S" and "fps F".
@@ -40,14 +44,34 @@ bool ParseSize(const char* text, int& width, int& height) {
     return std::sscanf(text, "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
 }
 
+// A 64-pixel square of half-clear orange, as a texture the game would make from a picture.
+SDL_Texture* MakePicture(SDL_Renderer* renderer) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    SDL_FillRect(surface, nullptr, 0x80ff8040);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool drawPicture = argc > 1 && std::string(argv[argc - 1]) == "--picture";
+    if (drawPicture) {
+        --argc;
+    }
     double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     int deviceWidth = 1920;
     int deviceHeight = 1080;
     if (seconds <= 0 || (argc > 2 && !ParseSize(argv[2], deviceWidth, deviceHeight))) {
-        std::fprintf(stderr, "usage: plain_sdl [SECONDS] [WIDTHxHEIGHT]\n");
+        std::fprintf(stderr, "usage: plain_sdl [SECONDS] [WIDTHxHEIGHT] [--picture]\n");
         return 2;
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -88,6 +112,12 @@ int main(int argc, char** argv) {
         SDL_PauseAudioDevice(sound, 0);
     }
 
+    SDL_Texture* picture = drawPicture ? MakePicture(renderer) : nullptr;
+    if (drawPicture && picture == nullptr) {
+        std::fprintf(stderr, "plain_sdl: cannot make the picture: %s\n", SDL_GetError());
+        return 1;
+    }
+
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     long long frames = 0;
@@ -99,6 +129,10 @@ int main(int argc, char** argv) {
         }
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
+        if (picture != nullptr) {
+            const SDL_Rect where{16, 16, 320, 320};
+            SDL_RenderCopy(renderer, picture, nullptr, &where);
+        }
         SDL_RenderPresent(renderer);
         if (frames++ == 0) {
             std::printf("first-frame-realtime-ns %lld\n", RealtimeNs());
@@ -108,6 +142,9 @@ int main(int argc, char** argv) {
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf("frames %lld\nseconds %.3f\nfps %.2f\n", frames, elapsed, frames / elapsed);
 
+    if (picture != nullptr) {
+        SDL_DestroyTexture(picture);
+    }
     if (sound != 0) {
         SDL_CloseAudioDevice(sound);
     }

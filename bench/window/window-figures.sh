@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The window's figures, each run under its own Xvfb with software GL:
 #   1. a plain SDL2 program (plain_sdl) and the game on a full stage of six, for the same
-#      seconds: peak resident set (/usr/bin/time -v), mean fps and CPU % over the run;
+#      seconds: peak resident set (/usr/bin/time -v), mean fps and CPU % over the run; and the
+#      plain program drawing one picture a frame (plain_sdl --picture), the least a program
+#      that shows any picture pays the GL driver;
 #   2. the game visiting three chapters (chapter 1, home, chapter 2, home, chapter 3): its
 #      resident set after each, read from /proc.
 #
@@ -47,6 +49,9 @@ run_game() {  # SCRIPT TIME_FILE
 
 /usr/bin/time -v -o "$work/plain.time" "$plain" "$stage_seconds" >"$work/plain.out" 2>"$work/plain-stderr.log"
 plain_fps="$(sed -n 's/^fps //p' "$work/plain.out")"
+/usr/bin/time -v -o "$work/picture.time" "$plain" "$stage_seconds" --picture >"$work/picture.out" \
+    2>"$work/picture-stderr.log"
+picture_fps="$(sed -n 's/^fps //p' "$work/picture.out")"
 
 # The full stage: six characters in Neon Drive, cut at the same length. Fill stays on, as a
 # player has it.
@@ -74,6 +79,8 @@ json_field() {  # FILE FIELD
 printf '%-14s %14s %10s %8s\n' "program" "peak RSS MiB" "mean fps" "CPU %"
 printf '%-14s %14s %10s %8s\n' "plain_sdl" "$(mib "$(time_field "$work/plain.time" 'Maximum resident set size (kbytes)')")" \
     "$plain_fps" "$(time_field "$work/plain.time" 'Percent of CPU this job got')"
+printf '%-14s %14s %10s %8s\n' "plain+picture" "$(mib "$(time_field "$work/picture.time" 'Maximum resident set size (kbytes)')")" \
+    "$picture_fps" "$(time_field "$work/picture.time" 'Percent of CPU this job got')"
 printf '%-14s %14s %10s %8s\n' "game" "$(mib "$(time_field "$work/game.time" 'Maximum resident set size (kbytes)')")" \
     "$(json_field "$work/game.json" mean_fps)" "$(time_field "$work/game.time" 'Percent of CPU this job got')"
 echo "game longest frame: $(json_field "$work/game.json" longest_frame_ms) ms;" \
