@@ -136,7 +136,8 @@ void SceneManager::BuildPrefetched() {
     }
     prefetch.Objects = std::move(*roots);
     if (_pictures) {
-        // The scene's camera is asleep; the one shown now stands in for a scene without one.
+        // Seen through the scene's own camera, asleep but placed; the one shown now stands in
+        // for a scene that brings none.
         const PictureForecast forecast = ForecastScene(
             prefetch.Objects, ShownAssets(prefetch.Objects, prefetch.Assets), Camera::Main());
         if (!forecast.Empty()) {

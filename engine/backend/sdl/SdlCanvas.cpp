@@ -37,6 +37,9 @@ constexpr float ShownPartMargin = 2.0f;
 // first draw wants unless it is within a quarter of it. A costume's sheet is read ahead at
 // the window's size and shown at half of it.
 constexpr float CanvasReadAheadShrinkBelow = 0.75f;
+// A picture held at a share this much below the one asked for is as good as held at it: its
+// pixel count was rounded down.
+constexpr float HeldScaleSlack = 1.01f;
 // A command's pixels may reach this far (list pixels) past its rectangle: smoothing and
 // rounding to the target's pixels.
 constexpr float DrawnMargin = 2.0f;
@@ -1099,7 +1102,10 @@ struct SdlCanvas::Impl {
         const bool held =
             Inside(wishes.WishedWhole || wishes.WishedPart.Width <= 0 ? whole : wishes.WishedPart,
                    picture.Region);
-        if (held && fit.ShareOf(picture.FileWidth, picture.FileHeight) <= picture.LoadedScale) {
+        // Held already over what is forecast: nothing to read, unless the forecast knows it
+        // will be drawn larger (a pixel's rounding aside).
+        if (held && (!planned.Sized || fit.ShareOf(picture.FileWidth, picture.FileHeight) <=
+                                           picture.LoadedScale * HeldScaleSlack)) {
             return;
         }
         if (picture.Next) {
