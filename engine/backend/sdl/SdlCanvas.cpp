@@ -973,10 +973,7 @@ struct SdlCanvas::Impl {
             SDL_DestroyTexture(picture.Texture);
             picture.Texture = nullptr;
         }
-        if (picture.Next) {
-            SDL_DestroyTexture(picture.Next->Texture);
-            picture.Next.reset();
-        }
+        DropNext(picture);
     }
 
     // Read ahead -----------------------------------------------------------------------------
@@ -1099,22 +1096,37 @@ struct SdlCanvas::Impl {
         const Picture& wishes = planned.Wishes;
         const DrawRect whole{0, 0, static_cast<float>(picture.FileWidth),
                              static_cast<float>(picture.FileHeight)};
-        const bool held =
-            Inside(wishes.WishedWhole || wishes.WishedPart.Width <= 0 ? whole : wishes.WishedPart,
-                   picture.Region);
-        // Held already over what is forecast: nothing to read, unless the forecast knows it
-        // will be drawn larger (a pixel's rounding aside).
-        if (held && (!planned.Sized || fit.ShareOf(picture.FileWidth, picture.FileHeight) <=
-                                           picture.LoadedScale * HeldScaleSlack)) {
+        const DrawRect& wanted =
+            wishes.WishedWhole || wishes.WishedPart.Width <= 0 ? whole : wishes.WishedPart;
+        const float share = fit.ShareOf(picture.FileWidth, picture.FileHeight);
+        // Held already over what is forecast, or read so for the next scenes: nothing to read,
+        // unless the forecast knows it will be drawn larger (a pixel's rounding aside).
+        const auto covers = [&](const DrawRect& region, float scale) {
+            return Inside(wanted, region) && (!planned.Sized || share <= scale * HeldScaleSlack);
+        };
+        const bool nextCovers = picture.Next && covers(picture.Next->Region, picture.Next->Scale);
+        if (covers(picture.Region, picture.LoadedScale)) {
+            // What an earlier forecast read for other scenes would not do.
+            if (!nextCovers) {
+                DropNext(picture);
+            }
             return;
         }
+        if (nextCovers) {
+            return;
+        }
+        DropNext(picture);
+        picture.NextTicket = ++LastTicket;
+        picture.NextFor = Scenes;
+        Decoder.Queue(key, picture.NextTicket, fit);
+    }
+
+    static void DropNext(Picture& picture) {
+        picture.NextTicket = 0;  // an answer still coming is no longer wanted
         if (picture.Next) {
             SDL_DestroyTexture(picture.Next->Texture);
             picture.Next.reset();
         }
-        picture.NextTicket = ++LastTicket;
-        picture.NextFor = Scenes;
-        Decoder.Queue(key, picture.NextTicket, fit);
     }
 
     // FitPictures has loaded what the list draws.

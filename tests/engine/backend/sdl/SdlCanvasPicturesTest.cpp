@@ -241,6 +241,29 @@ TEST_F(SdlCanvasPicturesTest, APictureHeldInPartIsReadWholeAheadOfTheNextScenes)
     EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
 }
 
+// A read for scenes that did not come (a prefetch another replaced) is dropped once a new
+// forecast needs only what is held, so the switch keeps what the new scenes draw.
+TEST_F(SdlCanvasPicturesTest, AReadForScenesThatDidNotComeIsDroppedByTheNextForecast) {
+    DrawList list = ReadAheadThenDrawTheWhiteCell(false);
+    const auto forecastOf = [&](DrawRect part) {
+        Engine::PictureForecast forecast;
+        forecast.Others.push_back({Sheet, part});
+        return forecast;
+    };
+    _canvas->Prefetch(forecastOf({0, 32, 32, 32}));  // the red cell, not held
+    DrawUntilSettled(list);
+    EXPECT_EQ(_canvas->PictureBytes(), 2u * 32u * 32u * 4u);
+
+    _canvas->Prefetch(forecastOf({32, 0, 32, 32}));  // the white cell, held
+    EXPECT_EQ(_canvas->PictureBytes(), 32u * 32u * 4u);
+    EXPECT_EQ(_canvas->PrefetchesOutstanding(), 0u);
+    list.Scenes = 2;
+    _canvas->Draw(list);
+    EXPECT_TRUE(SameColour(PixelAt(16, 16), White));
+    EXPECT_EQ(_canvas->PrefetchesOutstanding(), 0u);
+    EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
+}
+
 // A sheet read ahead and drawn in part is cut to that part (above), unless the part is a frame
 // of an animation: its next frames draw the sheet's other cells, which a cut would read again
 // on the main thread.
