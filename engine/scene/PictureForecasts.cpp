@@ -161,8 +161,10 @@ PictureForecast ForecastScene(const std::vector<std::unique_ptr<GameObject>>& ro
 PictureForecast ForecastSprites(const std::vector<std::shared_ptr<Asset>>& sprites,
                                 const Camera* camera) {
     PictureForecast forecast;
+    float perUnit = 0;
     if (camera != nullptr) {
         forecast.Drawn = ForecastScreenList(*camera);
+        perUnit = ForecastPixelsPerUnit(*camera);
     }
     for (const std::shared_ptr<Asset>& asset : sprites) {
         const auto* sprite = dynamic_cast<const Sprite*>(asset.get());
@@ -172,7 +174,7 @@ PictureForecast ForecastSprites(const std::vector<std::shared_ptr<Asset>>& sprit
         if (camera == nullptr) {
             AddForecastPart(forecast, *sprite, true);
         } else {
-            AddForecastSize(forecast.Drawn, *sprite, {1, 1}, ForecastPixelsPerUnit(*camera), true);
+            AddForecastSize(forecast.Drawn, *sprite, {1, 1}, perUnit, true);
         }
     }
     return forecast;

@@ -12,9 +12,10 @@ class Camera;
 class GameObject;
 
 // What `roots` (a scene's objects, built and not yet in the world) will draw of `shown` (the
-// sprites they show from their first frame): their active sprite renderers seen through the
-// camera they bring (enabled, tagged "MainCamera"), or through `fallback` when they bring
-// none; the rest of `shown` by the part of its file each sprite is.
+// sprites they show from their first frame), seen through the camera they bring (enabled,
+// tagged "MainCamera"), or through `fallback` when they bring none: their active sprite
+// renderers where they are; renderers turned off for now, those off the screen and every frame
+// of their animators at their size; the rest of `shown` by the part of its file each sprite is.
 PictureForecast ForecastScene(const std::vector<std::unique_ptr<GameObject>>& roots,
                               const std::vector<std::shared_ptr<Asset>>& shown,
                               const Camera* fallback);

@@ -1025,7 +1025,9 @@ struct SdlCanvas::Impl {
                 wishes.WishedWhole = true;
             }
         }
-        for (const auto& [key, planned] : plans) {
+        for (auto& [key, planned] : plans) {
+            // What a frame's wishes make of the parts it uses.
+            planned.Wishes.Used = planned.Wishes.WishedPart;
             ReadAhead(key, planned);
         }
     }
@@ -1036,25 +1038,15 @@ struct SdlCanvas::Impl {
         bool Sized = false;
     };
 
+    // As a frame's wishes are fitted; a size not known comes from elsewhere.
     PictureDecoder::Fit PlannedFit(const std::string& key, const Planned& planned) const {
         const Picture& wishes = planned.Wishes;
-        PictureDecoder::Fit fit;
-        if (!Settings.FitPicturesToDrawnSize) {
+        PictureDecoder::Fit fit = FitFor(wishes);
+        if (!Settings.FitPicturesToDrawnSize || planned.Sized) {
             return fit;
         }
-        fit.Steps = CanvasScaleSteps;
-        const bool part = !wishes.WishedWhole && wishes.WishedPart.Width > 0;
-        if (part) {
-            fit.CropX = wishes.WishedPart.X;
-            fit.CropY = wishes.WishedPart.Y;
-            fit.CropWidth = wishes.WishedPart.Width;
-            fit.CropHeight = wishes.WishedPart.Height;
-        }
-        if (planned.Sized) {
-            fit.Scale = wishes.Wish;
-            fit.AtLeastWidth = wishes.WholeWidth;
-            fit.AtLeastHeight = wishes.WholeHeight;
-        } else if (auto before = DrawnScales.find(key); before != DrawnScales.end()) {
+        const bool part = fit.CropWidth > 0;
+        if (auto before = DrawnScales.find(key); before != DrawnScales.end()) {
             fit.Scale = before->second;
         } else if (part && LongestOutputSide > 0) {
             // No larger than the whole target.
@@ -1063,6 +1055,7 @@ struct SdlCanvas::Impl {
         } else if (part) {
             fit.Scale = 1;
         } else {
+            fit.Scale = 1;
             fit.Steps = 0;
             fit.LongestSide = LongestOutputSide;
         }
