@@ -24,6 +24,8 @@ PACKAGES=(
     libsdl2-dev
     libpng-dev
     libsdl2-ttf-dev
+    # stb_dxt, which compresses large pictures to the blocks GL drivers sample.
+    libstb-dev
     # DejaVu for body text, and the rounded display face for titles and buttons.
     fonts-dejavu-core
     fonts-comfortaa

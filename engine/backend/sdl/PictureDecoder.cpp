@@ -28,6 +28,14 @@ PictureDecoder::~PictureDecoder() {
     }
 }
 
+int PictureDecoder::Decoded::Width() const {
+    return Blocks ? Blocks->Width : Surface ? Surface->w : 0;
+}
+
+int PictureDecoder::Decoded::Height() const {
+    return Blocks ? Blocks->Height : Surface ? Surface->h : 0;
+}
+
 float PictureDecoder::Fit::ShareOf(int fileWidth, int fileHeight) const {
     float share = Scale;
     if (fileWidth > 0 && fileHeight > 0) {
@@ -58,18 +66,17 @@ SDL_Rect DecoderCropOf(const PictureDecoder::Fit& fit, int width, int height) {
     return {left, height - top, right - left, top - bottom};
 }
 
-bool AllOpaque(const uint8_t* row, int width) {
+size_t OpaqueIn(const uint8_t* row, int width) {
+    size_t opaque = 0;
     for (int x = 0; x < width; ++x) {
-        if (row[x * 4 + 3] != 255) {
-            return false;
-        }
+        opaque += row[x * 4 + 3] == 255;
     }
-    return true;
+    return opaque;
 }
 
 // The file's rows down to the region's last, its part of each copied into `into` or shrunk
 // into it as they come: never more than one row of the file's size in memory.
-bool ReadRegion(PngRows& file, const SDL_Rect& region, SDL_Surface& into, bool& opaque,
+bool ReadRegion(PngRows& file, const SDL_Rect& region, SDL_Surface& into, size_t& opaque,
                 std::string& error) {
     std::vector<uint8_t> row(static_cast<size_t>(file.Width()) * 4);
     auto* pixels = static_cast<uint8_t*>(into.pixels);
@@ -78,7 +85,7 @@ bool ReadRegion(PngRows& file, const SDL_Rect& region, SDL_Surface& into, bool& 
     if (!sameSize) {
         shrinker.emplace(region.w, region.h, pixels, into.w, into.h, into.pitch);
     }
-    opaque = true;
+    opaque = 0;
     for (int y = 0; y < region.y + region.h; ++y) {
         if (!file.Next(row.data())) {
             error = file.Error();
@@ -88,7 +95,7 @@ bool ReadRegion(PngRows& file, const SDL_Rect& region, SDL_Surface& into, bool& 
             continue;
         }
         const uint8_t* part = row.data() + static_cast<size_t>(region.x) * 4;
-        opaque = opaque && AllOpaque(part, region.w);
+        opaque += OpaqueIn(part, region.w);
         if (sameSize) {
             std::memcpy(pixels + static_cast<size_t>(y - region.y) * into.pitch, part,
                         static_cast<size_t>(region.w) * 4);
@@ -130,7 +137,16 @@ PictureDecoder::Decoded PictureDecoder::DecodeNow(const std::string& key, uint64
         decoded.Error = SDL_GetError();
         return decoded;
     }
-    if (ReadRegion(file, region, *pixels, decoded.Opaque, decoded.Error)) {
+    size_t opaque = 0;
+    if (!ReadRegion(file, region, *pixels, opaque, decoded.Error)) {
+        return decoded;
+    }
+    const size_t area = static_cast<size_t>(region.w) * region.h;
+    decoded.Opaque = opaque == area;
+    const bool backdrop = static_cast<double>(opaque) >= area * BackdropCovers;
+    if (fit.Compress && !backdrop && width * height >= CompressFromPixels) {
+        decoded.Blocks = BlockPixels::Compress(*pixels);
+    } else {
         decoded.Surface = std::move(pixels);
     }
     return decoded;

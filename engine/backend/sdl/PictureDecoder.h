@@ -11,14 +11,16 @@
 #include <thread>
 #include <vector>
 
+#include "engine/backend/sdl/BlockPixels.h"
+
 struct SDL_Surface;
 
 namespace Engine {
 
 // Reads PNG files into memory as RGBA pixels, shrunk to the share of their size they are drawn
 // at (by AreaShrinker, as their rows come), either at once or on a worker thread of its own
-// (started on the first queued file). No renderer here: what draws turns the pixels into
-// textures on its own thread.
+// (started on the first queued file), and compressed there when asked (BlockPixels). No
+// renderer here: what draws turns the pixels into textures on its own thread.
 class PictureDecoder {
 public:
     struct SurfaceDeleter {
@@ -30,8 +32,10 @@ public:
         std::string Key;
         // Given with the request, handed back: what asked can tell an answer it no longer wants.
         uint64_t Ticket = 0;
-        // None when the file cannot be read; Error then says why.
+        // None when the file cannot be read (Error then says why), or when it was compressed
+        // into Blocks.
         Pixels Surface;
+        std::optional<BlockPixels> Blocks;
         std::string Error;
         // The file's own size; the surface's is at most that.
         int FileWidth = 0;
@@ -41,7 +45,20 @@ public:
         // The part of the file the surface holds, as sprites count (x from the left, y from
         // the bottom): the whole file unless cropped.
         int RegionX = 0, RegionY = 0, RegionWidth = 0, RegionHeight = 0;
+
+        bool Read() const { return Surface || Blocks; }
+        // The size it is held at (0 when not read).
+        int Width() const;
+        int Height() const;
     };
+
+    // The pictures worth compressing: a character's or a slot's sheet (a quarter of their
+    // memory, for a small cost in fidelity); icons, buttons and panels stay exact.
+    static constexpr int CompressFromPixels = 512 * 512;
+    // Nor is a picture whose pixels nearly all cover (a backdrop, with at most a soft edge or a
+    // cut-out): its smooth skies would band at S3TC's 5 and 6 bits a colour. Sheets of
+    // sprites have room around each.
+    static constexpr double BackdropCovers = 0.95;
 
     PictureDecoder() = default;
     ~PictureDecoder();
@@ -62,6 +79,8 @@ public:
         // Above 0 in size: only this part of the file is kept, in its pixels as sprites count
         // them (x from the left, y from the bottom).
         float CropX = 0, CropY = 0, CropWidth = 0, CropHeight = 0;
+        // A sheet held at CompressFromPixels or more comes back as blocks, not pixels.
+        bool Compress = false;
 
         float ShareOf(int fileWidth, int fileHeight) const;
     };

@@ -11,6 +11,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/backend/sdl/CompressedTextures.h"
 #include "engine/backend/sdl/PictureDecoder.h"
 #include "engine/backend/sdl/TextLayout.h"
 #include "engine/backend/sdl/TtfLibrary.h"
@@ -73,7 +74,24 @@ struct SdlCanvas::Impl {
     };
 
     Impl(SDL_Renderer* renderer, Logger& log, Options options)
-        : Renderer(renderer), Log(log), Settings(std::move(options)) {}
+        : Renderer(renderer), Log(log), Settings(std::move(options)) {
+        UseRenderer(renderer);
+    }
+
+    void UseRenderer(SDL_Renderer* renderer) {
+        Renderer = renderer;
+        Compressed.reset();
+        if (!Settings.CompressLargePictures || renderer == nullptr) {
+            return;
+        }
+        std::string why;
+        Compressed = CompressedTextures::For(renderer, why);
+        if (Compressed) {
+            Log.Info("Large pictures are kept compressed (S3TC)");
+        } else {
+            Log.Info("Large pictures are kept uncompressed: " + why);
+        }
+    }
 
     ~Impl() {
         for (auto& [key, text] : Texts) {
@@ -518,6 +536,8 @@ struct SdlCanvas::Impl {
         DrawRect Region;
         float Scale = 0;
         bool Opaque = false;
+        // What the texture holds in memory.
+        size_t Bytes = 0;
     };
 
     struct Picture {
@@ -528,6 +548,7 @@ struct SdlCanvas::Impl {
         int FileHeight = 0;
         int Width = 0;
         int Height = 0;
+        size_t Bytes = 0;
         // The scale asked for when it was last read (1 when not fitted).
         float LoadedScale = 0;
         // The request on the decoding thread whose answer is wanted (0: none), and its scale.
@@ -582,6 +603,7 @@ struct SdlCanvas::Impl {
     // little does not read its file again.
     PictureDecoder::Fit FitFor(const Picture& picture) const {
         PictureDecoder::Fit fit;
+        fit.Compress = Compressed != nullptr;
         if (!Settings.FitPicturesToDrawnSize) {
             return fit;
         }
@@ -879,7 +901,8 @@ struct SdlCanvas::Impl {
     void TakeIn(Picture& picture, PictureDecoder::Decoded decoded) {
         std::optional<Loaded> loaded = Upload(decoded, picture.Texture == nullptr);
         if (!loaded) {
-            picture.Failed = picture.Texture == nullptr;
+            // Blocks the renderer would not take are read again as pixels at the next draw.
+            picture.Failed = picture.Texture == nullptr && !decoded.Blocks;
             return;
         }
         Install(picture, *loaded);
@@ -905,12 +928,15 @@ struct SdlCanvas::Impl {
     // The decoded pixels as a texture; none when there are none, said when `report` (a picture
     // with nothing to draw instead).
     std::optional<Loaded> Upload(const PictureDecoder::Decoded& decoded, bool report) {
-        if (!decoded.Surface) {
+        if (!decoded.Read()) {
             if (report) {
                 Log.Error("Cannot load picture \"" + decoded.Key +
                           "\", it is not drawn: " + decoded.Error);
             }
             return std::nullopt;
+        }
+        if (decoded.Blocks) {
+            return UploadBlocks(decoded);
         }
         SDL_Texture* texture = SDL_CreateTextureFromSurface(Renderer, decoded.Surface.get());
         if (texture == nullptr) {
@@ -920,15 +946,36 @@ struct SdlCanvas::Impl {
             }
             return std::nullopt;
         }
+        return Made(decoded, texture, static_cast<size_t>(decoded.Width()) * decoded.Height() * 4);
+    }
+
+    // Compressed on the decoding thread for a renderer that takes blocks. One that refuses
+    // them (a driver's error) is not given any more: what it refused is read again as pixels.
+    std::optional<Loaded> UploadBlocks(const PictureDecoder::Decoded& decoded) {
+        SDL_Texture* texture = Compressed ? Compressed->Create(*decoded.Blocks) : nullptr;
+        if (texture == nullptr) {
+            if (Compressed) {
+                Log.Warning("Cannot keep picture \"" + decoded.Key +
+                            "\" compressed, large pictures are kept uncompressed from now on: " +
+                            SDL_GetError());
+                Compressed.reset();
+            }
+            return std::nullopt;
+        }
+        return Made(decoded, texture, decoded.Blocks->Blocks.size());
+    }
+
+    static Loaded Made(const PictureDecoder::Decoded& decoded, SDL_Texture* texture, size_t bytes) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         // Sprites are drawn at other sizes than their sheets': smooth, not blocky.
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         Loaded loaded;
         loaded.Texture = texture;
+        loaded.Bytes = bytes;
         loaded.FileWidth = decoded.FileWidth;
         loaded.FileHeight = decoded.FileHeight;
-        loaded.Width = decoded.Surface->w;
-        loaded.Height = decoded.Surface->h;
+        loaded.Width = decoded.Width();
+        loaded.Height = decoded.Height();
         loaded.Region = {static_cast<float>(decoded.RegionX), static_cast<float>(decoded.RegionY),
                          static_cast<float>(decoded.RegionWidth),
                          static_cast<float>(decoded.RegionHeight)};
@@ -950,6 +997,7 @@ struct SdlCanvas::Impl {
         picture.FileHeight = loaded.FileHeight;
         picture.Width = loaded.Width;
         picture.Height = loaded.Height;
+        picture.Bytes = loaded.Bytes;
         picture.Region = loaded.Region;
         picture.LoadedScale = loaded.Scale;
         picture.DrawnSinceLoad = false;
@@ -1261,10 +1309,10 @@ struct SdlCanvas::Impl {
         size_t bytes = 0;
         for (const auto& [key, picture] : Pictures) {
             if (picture.Texture != nullptr) {
-                bytes += static_cast<size_t>(picture.Width) * picture.Height * 4;
+                bytes += picture.Bytes;
             }
             if (picture.Next) {
-                bytes += static_cast<size_t>(picture.Next->Width) * picture.Next->Height * 4;
+                bytes += picture.Next->Bytes;
             }
         }
         return bytes;
@@ -1564,6 +1612,8 @@ struct SdlCanvas::Impl {
     std::unordered_map<std::string, float> DrawnScales;
     PictureDecoder Decoder;
     std::vector<PictureDecoder::Decoded> Ready;
+    // Set when large pictures are kept compressed on this renderer.
+    std::unique_ptr<CompressedTextures> Compressed;
     uint64_t LastTicket = 0;
     uint64_t Scenes = 0;
     uint64_t SwitchedAt = 0;
@@ -1599,7 +1649,7 @@ void SdlCanvas::Draw(const DrawList& list) {
 }
 
 void SdlCanvas::UseRenderer(SDL_Renderer* renderer) {
-    _impl->Renderer = renderer;
+    _impl->UseRenderer(renderer);
 }
 
 void SdlCanvas::ExpectLists(int width, int height) {

@@ -42,6 +42,11 @@ public:
         // a layer of the target's size and copied from it, where nothing that moves is drawn
         // under them. Only onto a renderer's own output, not a texture it targets.
         bool StillLayer = false;
+        // Pictures with alpha held at PictureDecoder::CompressFromPixels or more kept as S3TC
+        // blocks where the renderer is GL with S3TC (a quarter of their memory), for a small
+        // loss of fidelity: a window's memory. Pictures read before the canvas has its
+        // renderer are kept as pixels.
+        bool CompressLargePictures = false;
     };
 
     SdlCanvas(SDL_Renderer* renderer, Logger& log, Options options);
@@ -91,7 +96,7 @@ public:
     static constexpr uint64_t ShrinkHeldAfterDraws = 120;
 
     size_t LoadedPictures() const;
-    // The loaded pictures' pixels, in bytes.
+    // The loaded pictures' memory, in bytes (blocks where compressed).
     size_t PictureBytes() const;
     // Pictures queued for reading ahead or read and not yet taken in.
     size_t PrefetchesOutstanding() const;

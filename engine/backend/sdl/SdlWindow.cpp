@@ -155,6 +155,7 @@ struct SdlWindow::Impl {
         SdlCanvas::Options canvas;
         canvas.FitPicturesToDrawnSize = true;
         canvas.StillLayer = true;
+        canvas.CompressLargePictures = true;
         Canvas = std::make_unique<SdlCanvas>(nullptr, Log, canvas);
         if (Settings.FirstPictures.empty()) {
             return;
