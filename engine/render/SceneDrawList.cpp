@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -218,6 +219,24 @@ namespace {
 
 // The loaded scenes' names and identities folded into one number (FNV-1a): a switch to other
 // scenes, or a reload of one, changes it.
+// A plain rectangle of an opaque colour over the whole screen (a loading panel) hides all
+// before it: the list starts there, and what it hides is neither drawn nor held for drawing.
+void DropHidden(DrawList& list) {
+    const auto covers = [&list](const DrawCommand& command) {
+        const DrawRect& r = command.Target;
+        return command.Kind == DrawKind::Fill && command.Border <= 0 && command.Tint.A >= 1 &&
+               r.X <= 0 && r.Y <= 0 && r.X + r.Width >= static_cast<float>(list.Width) &&
+               r.Y + r.Height >= static_cast<float>(list.Height);
+    };
+    for (size_t i = list.Commands.size(); i-- > 0;) {
+        if (covers(list.Commands[i])) {
+            list.Commands.erase(list.Commands.begin(),
+                                list.Commands.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
 uint64_t LoadedScenesStamp(const World& world) {
     uint64_t stamp = 14695981039346656037ull;
     auto mix = [&stamp](uint64_t value) { stamp = (stamp ^ value) * 1099511628211ull; };
@@ -244,6 +263,7 @@ DrawList BuildSceneDrawList(const World& world, const Device& device) {
     for (const UiDrawItem& item : CollectUiDrawOrder(world)) {
         AddUiItem(list, item);
     }
+    DropHidden(list);
     return list;
 }
 

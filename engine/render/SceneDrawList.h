@@ -20,7 +20,8 @@ class World;
 //   centred; a sprite with a border is nine-sliced over the whole rectangle, its border's pixels
 //   sized as the sprite's pixels per unit compare with the canvas's reference pixels per unit)
 //   and texts (their font size scaled with the canvas), each in its draw colour.
-// Commands wholly outside the screen are left out.
+// Commands wholly outside the screen are left out, and so are those under a plain rectangle of
+// an opaque colour over the whole screen (a loading panel over the scenes it hides).
 DrawList BuildSceneDrawList(const World& world, const Device& device);
 
 // One sprite renderer's command, as the list above draws it through `camera` (whatever its

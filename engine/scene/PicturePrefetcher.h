@@ -23,6 +23,9 @@ struct PictureForecast {
 
     DrawList Drawn;
     std::vector<Part> Others;
+    // For scenes that will take the place of those shown (read during a loader's wait), not
+    // for more of what they show (a costume about to arrive).
+    bool NextScenes = false;
 
     bool Empty() const { return Drawn.Commands.empty() && Others.empty(); }
     // Every picture file it names, each once, in the order first met.

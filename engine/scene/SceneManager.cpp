@@ -138,8 +138,9 @@ void SceneManager::BuildPrefetched() {
     if (_pictures) {
         // Seen through the scene's own camera, asleep but placed; the one shown now stands in
         // for a scene that brings none.
-        const PictureForecast forecast = ForecastScene(
+        PictureForecast forecast = ForecastScene(
             prefetch.Objects, ShownAssets(prefetch.Objects, prefetch.Assets), Camera::Main());
+        forecast.NextScenes = true;
         if (!forecast.Empty()) {
             _pictures->Prefetch(forecast);
         }

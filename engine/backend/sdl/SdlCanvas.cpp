@@ -125,6 +125,7 @@ struct SdlCanvas::Impl {
             }
         }
         ForgetOldTexts();
+        ForgetPicturesHiddenForNextScenes();
         ForgetPicturesLeftBySwitch();
     }
 
@@ -169,6 +170,7 @@ struct SdlCanvas::Impl {
         ShownHeight = list.Height;
         ShownScale = OutputScale;
         ForgetOldTexts();
+        ForgetPicturesHiddenForNextScenes();
         ForgetPicturesLeftBySwitch();
         return Damage;
     }
@@ -1043,6 +1045,10 @@ struct SdlCanvas::Impl {
     // only where it does not hold what the next scenes draw, and that read waits beside it for
     // them.
     void Prefetch(const PictureForecast& forecast) {
+        if (forecast.NextScenes) {
+            AwaitingScenes = true;
+            AwaitedSince = Draws;
+        }
         std::map<std::string, Planned> plans;
         const auto plan = [&](const std::filesystem::path& file) -> Planned& {
             auto [entry, added] = plans.try_emplace(KeyOf(file));
@@ -1262,11 +1268,48 @@ struct SdlCanvas::Impl {
         Scenes = scenes;
         SwitchedAt = Draws;
         SettlePending = true;
+        AwaitingScenes = false;
         for (auto& [key, picture] : Pictures) {
             if (picture.Next && picture.NextFor != Scenes) {
                 InstallNext(picture);
             }
         }
+    }
+
+    // While the next scenes are read ahead (a loader's wait, its panel over the scenes shown), a
+    // picture this draw did not draw and they do not ask for is let go at once: what they read
+    // takes its place rather than joining it, and the switch would let it go anyway.
+    void ForgetPicturesHiddenForNextScenes() {
+        if (!AwaitingScenes) {
+            return;
+        }
+        bool forgot = false;
+        for (auto entry = Pictures.begin(); entry != Pictures.end();) {
+            Picture& picture = entry->second;
+            const bool kept = picture.LastDrawn == Draws || picture.Asked >= AwaitedSince ||
+                              picture.Texture == nullptr || picture.Ticket != 0;
+            if (kept) {
+                ++entry;
+                continue;
+            }
+            Forget(entry->first, picture);
+            entry = Pictures.erase(entry);
+            forgot = true;
+        }
+        if (forgot) {
+            malloc_trim(0);
+        }
+    }
+
+    // Its texture let go; the size it was drawn at is remembered for reading it ahead again.
+    void Forget(const std::string& key, Picture& picture) {
+        if (picture.Texture != nullptr) {
+            if (picture.DrawnSinceLoad || picture.LastDrawn > 0) {
+                DrawnScales[key] = picture.LoadedScale;
+            }
+            ++TextureChanges;
+        }
+        DestroyTextures(picture);
     }
 
     // Pictures neither drawn nor asked for since the last switch are let go once the new scenes
@@ -1284,13 +1327,7 @@ struct SdlCanvas::Impl {
                 ++entry;
                 continue;
             }
-            if (picture.Texture != nullptr) {
-                if (picture.DrawnSinceLoad || picture.LastDrawn > 0) {
-                    DrawnScales[entry->first] = picture.LoadedScale;
-                }
-                ++TextureChanges;
-            }
-            DestroyTextures(picture);
+            Forget(entry->first, picture);
             entry = Pictures.erase(entry);
         }
         // What was let go goes back to the system, not only to the heap.
@@ -1618,6 +1655,9 @@ struct SdlCanvas::Impl {
     uint64_t Scenes = 0;
     uint64_t SwitchedAt = 0;
     bool SettlePending = false;
+    // Next scenes forecast and not yet come, since that draw.
+    bool AwaitingScenes = false;
+    uint64_t AwaitedSince = 0;
     // The still layer: what it holds, and the drawing of the last frame's commands.
     SDL_Texture* Layer = nullptr;
     bool LayerFailed = false;

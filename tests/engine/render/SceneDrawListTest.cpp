@@ -269,6 +269,35 @@ TEST_F(SceneDrawListTest, TheUiDrawsOverTheSpritesInItsOwnOrderAndColours) {
     EXPECT_EQ(list.Commands[5].Tint, (Color{1, 1, 1, 0.25f})) << "nested groups multiply";
 }
 
+// A loading panel: a plain opaque rectangle over the whole screen hides all drawn before it,
+// which is left out; one that lets anything show through, or leaves a row uncovered, hides
+// nothing.
+TEST_F(SceneDrawListTest, AnOpaquePanelOverTheWholeScreenLeavesOutWhatItHides) {
+    MakeMainCamera();
+    MakeSprite("Stage", "Wide", {});
+    Engine::GameObject& canvas = MakeScaledCanvas();
+    MakeRect(canvas, "Under", 0, 0, 100, 100)
+        .AddComponent<Engine::Image>()
+        .SetSprite(SpriteNamed("Tall"));
+    Engine::GameObject& panel = MakeRect(canvas, "Panel", 0, 0, 960, 540);
+    auto& cover = panel.AddComponent<Engine::Image>();
+    cover.SetColor({0.1f, 0.05f, 0.1f, 1});
+    MakeRect(canvas, "Title", 100, 100, 100, 100)
+        .AddComponent<Engine::Image>()
+        .SetSprite(SpriteNamed("Wide"));
+    const std::vector<std::string> everything{"sheet.png", "other.png", "", "sheet.png"};
+
+    EXPECT_EQ(Images(Build()), (std::vector<std::string>{"", "sheet.png"}));
+    cover.SetColor({0.1f, 0.05f, 0.1f, 0.98f});
+    EXPECT_EQ(Images(Build()), everything);
+    panel.SetActive(false);
+    MakeRect(canvas, "Short", 0, 1, 960, 539)
+        .AddComponent<Engine::Image>()
+        .SetColor({0.1f, 0.05f, 0.1f, 1});
+    EXPECT_EQ(Images(Build()),
+              (std::vector<std::string>{"sheet.png", "other.png", "sheet.png", ""}));
+}
+
 TEST_F(SceneDrawListTest, AWorldSpaceCanvasIsSeenThroughItsCamera) {
     MakeMainCamera();
     Engine::GameObject& canvas = World().CreateObject("WorldCanvas");

@@ -198,6 +198,7 @@ TEST_F(ScenePrefetchTest, TheForecastDrawsTheScenesSpritesAsItsFirstFrameWill) {
     StepUntilBuilt();
     ASSERT_EQ(Pictures.Forecasts.size(), 1u);
     const Engine::PictureForecast& forecast = Pictures.Forecasts[0];
+    EXPECT_TRUE(forecast.NextScenes) << "for the scene to come, not for the one shown";
 
     ASSERT_TRUE(Driver().LoadScene("Stage"));
     const Engine::DrawList first = Engine::BuildSceneDrawList(World(), Runtime().GetDevice());

@@ -326,6 +326,34 @@ TEST_F(SdlCanvasPicturesTest, PicturesTheScenesNoLongerDrawAreLetGoOnceASwitchSe
     EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
 }
 
+// While the next scenes are read ahead (a loading panel over the scenes shown), what the shown
+// scenes no longer draw and the next do not ask for is let go at once; a costume's forecast,
+// more of the same scenes, lets nothing go.
+TEST_F(SdlCanvasPicturesTest, PicturesHiddenWhileTheNextScenesAreReadAheadAreLetGo) {
+    DrawUntilSettled(List(1, {Sheet, Other}));
+    ASSERT_EQ(_canvas->LoadedPictures(), 2u);
+
+    Engine::PictureForecast costume;
+    costume.Others.push_back({Other, {}});
+    _canvas->Prefetch(costume);
+    DrawUntilSettled(List(1, {}));
+    EXPECT_EQ(_canvas->LoadedPictures(), 2u);
+
+    Engine::PictureForecast next;
+    next.NextScenes = true;
+    next.Others.push_back({Other, {}});
+    _canvas->Prefetch(next);
+    DrawUntilSettled(List(1, {}));
+    EXPECT_EQ(_canvas->LoadedPictures(), 1u);
+    EXPECT_EQ(_canvas->PictureBytes(), 16u * 16u * 4u) << "the other one, asked for";
+
+    // The next scenes come and draw both: the one let go is read again.
+    _canvas->Draw(List(2, {Sheet, Other}, 64));
+    EXPECT_EQ(_canvas->LoadedPictures(), 2u);
+    EXPECT_TRUE(SameColour(PixelAt(10, 10), Blue));
+    EXPECT_EQ(_captured->Count(LogLevel::Error), 0u);
+}
+
 // A backdrop that stays the same is kept in a layer and copied: what moves over it leaves no
 // trail, a change to the backdrop shows at once, and its picture counts as drawn.
 TEST_F(SdlCanvasPicturesTest, StillBackdropsAreCopiedFromALayerThatFollowsTheirChanges) {
