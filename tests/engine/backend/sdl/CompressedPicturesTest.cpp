@@ -26,18 +26,7 @@ using Engine::SdlCanvas;
 using EngineTests::Rgba;
 
 // S3TC keeps colours at 5, 6 and 5 bits: a block of one colour comes back within a few steps.
-::testing::AssertionResult NearColour(uint32_t actual, uint32_t expected) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int a = static_cast<int>((actual >> shift) & 0xFF);
-        const int e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > 4) {
-            char text[64];
-            std::snprintf(text, sizeof text, "0x%08X, expected 0x%08X", actual, expected);
-            return ::testing::AssertionFailure() << text;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
+constexpr int S3tcSteps = 4;
 
 // A window's canvas on a GL renderer, in a virtual display of its own, drawing onto a texture
 // whose pixels are read back.
@@ -154,7 +143,7 @@ TEST_F(CompressedPicturesTest, LargePicturesAreHeldAsBlocksAndDrawnAsTheirPixels
         EXPECT_EQ(_canvas->PictureBytes(), c.Bytes);
         for (auto [x, colour] : c.Cells) {
             // Half-see-through over black: half its colour.
-            EXPECT_TRUE(NearColour(PixelAt(x, 20), colour)) << x;
+            EXPECT_TRUE(EngineTests::SameColour(PixelAt(x, 20), colour, S3tcSteps)) << x;
         }
     }
     EXPECT_TRUE(_captured->Contains(LogLevel::Info, "Large pictures are kept compressed (S3TC)"));

@@ -23,12 +23,12 @@ constexpr uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
     return (uint32_t{r} << 24) | (uint32_t{g} << 16) | (uint32_t{b} << 8) | uint32_t{a};
 }
 
-// Blending rounds either way: each channel within one step.
-inline ::testing::AssertionResult SameColour(uint32_t actual, uint32_t expected) {
+// Blending rounds either way: each channel within one step (or `steps`).
+inline ::testing::AssertionResult SameColour(uint32_t actual, uint32_t expected, int steps = 1) {
     for (int shift = 0; shift < 32; shift += 8) {
         const int a = static_cast<int>((actual >> shift) & 0xFF);
         const int e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > 1) {
+        if (std::abs(a - e) > steps) {
             char text[64];
             std::snprintf(text, sizeof text, "0x%08X, expected 0x%08X", actual, expected);
             return ::testing::AssertionFailure() << text;
