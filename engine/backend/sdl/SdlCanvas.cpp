@@ -530,29 +530,24 @@ struct SdlCanvas::Impl {
 
     // A picture's pixels on the renderer, and what of its file they hold.
     struct Loaded {
+        // None while not loaded (queued, or failed when Failed).
         SDL_Texture* Texture = nullptr;
         int FileWidth = 0;
         int FileHeight = 0;
         int Width = 0;
         int Height = 0;
+        // The part of the file the texture holds.
         DrawRect Region;
-        float Scale = 0;
+        // The share of the file's size it holds (1 when not fitted).
+        float LoadedScale = 0;
         bool Opaque = false;
         // What the texture holds in memory.
         size_t Bytes = 0;
     };
 
-    struct Picture {
-        // None while not loaded (queued, or failed when Failed).
-        SDL_Texture* Texture = nullptr;
+    // A picture file: what is held of it, and what draws and reads ahead ask of it.
+    struct Picture : Loaded {
         bool Failed = false;
-        int FileWidth = 0;
-        int FileHeight = 0;
-        int Width = 0;
-        int Height = 0;
-        size_t Bytes = 0;
-        // The scale asked for when it was last read (1 when not fitted).
-        float LoadedScale = 0;
         // The request on the decoding thread whose answer is wanted (0: none), and its scale.
         uint64_t Ticket = 0;
         float QueuedScale = 0;
@@ -569,12 +564,10 @@ struct SdlCanvas::Impl {
         // from the bottom); empty when one shows it whole.
         DrawRect WishedPart;
         bool WishedWhole = false;
-        // The part of the file the texture holds, and the parts drawn of it so far.
-        DrawRect Region;
+        // The parts drawn of what it holds so far.
         DrawRect Used;
         bool UsedWhole = false;
         bool DrawnSinceLoad = false;
-        bool Opaque = false;
         // Which texture change made its texture: the same file read again is another drawing.
         uint64_t Generation = 0;
         // Read ahead for the next scenes where these draw it otherwise (a chapter's card held,
@@ -981,7 +974,7 @@ struct SdlCanvas::Impl {
         loaded.Region = {static_cast<float>(decoded.RegionX), static_cast<float>(decoded.RegionY),
                          static_cast<float>(decoded.RegionWidth),
                          static_cast<float>(decoded.RegionHeight)};
-        loaded.Scale =
+        loaded.LoadedScale =
             std::min(static_cast<float>(loaded.Width) / std::max(1, decoded.RegionWidth),
                      static_cast<float>(loaded.Height) / std::max(1, decoded.RegionHeight));
         loaded.Opaque = decoded.Opaque;
@@ -992,18 +985,10 @@ struct SdlCanvas::Impl {
         if (picture.Texture != nullptr) {
             SDL_DestroyTexture(picture.Texture);
         }
-        picture.Texture = loaded.Texture;
+        static_cast<Loaded&>(picture) = loaded;
         picture.Failed = false;
         picture.Generation = ++TextureChanges;
-        picture.FileWidth = loaded.FileWidth;
-        picture.FileHeight = loaded.FileHeight;
-        picture.Width = loaded.Width;
-        picture.Height = loaded.Height;
-        picture.Bytes = loaded.Bytes;
-        picture.Region = loaded.Region;
-        picture.LoadedScale = loaded.Scale;
         picture.DrawnSinceLoad = false;
-        picture.Opaque = loaded.Opaque;
         picture.RecentWish = 0;
         picture.RecentSince = Draws;
     }
@@ -1151,7 +1136,8 @@ struct SdlCanvas::Impl {
         const auto covers = [&](const DrawRect& region, float scale) {
             return Inside(wanted, region) && (!planned.Sized || share <= scale * HeldScaleSlack);
         };
-        const bool nextCovers = picture.Next && covers(picture.Next->Region, picture.Next->Scale);
+        const bool nextCovers =
+            picture.Next && covers(picture.Next->Region, picture.Next->LoadedScale);
         if (covers(picture.Region, picture.LoadedScale)) {
             // What an earlier forecast read for other scenes would not do.
             if (!nextCovers) {
