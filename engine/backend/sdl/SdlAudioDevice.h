@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/backend/sdl/AudioPump.h"
+#include "engine/audio/AudioPump.h"
 
 namespace Engine {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-#include "engine/backend/sdl/Letterbox.h"
+#include "engine/render/Letterbox.h"
 #include "engine/input/PointerEvent.h"
 
 union SDL_Event;

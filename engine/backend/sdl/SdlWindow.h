@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/Letterbox.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/PicturePrefetcher.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/audio/Mixer.h"
-#include "engine/backend/sdl/AudioPump.h"
+#include "engine/audio/AudioPump.h"
 
 namespace EngineTests {
 namespace {

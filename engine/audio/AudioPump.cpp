@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/AudioPump.h"
+#include "engine/audio/AudioPump.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/Letterbox.h"
+#include "engine/render/Letterbox.h"
 
 #include <algorithm>
 

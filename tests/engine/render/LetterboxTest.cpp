@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/backend/sdl/Letterbox.h"
+#include "engine/render/Letterbox.h"
 
 namespace {
 
