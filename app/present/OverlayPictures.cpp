@@ -23,8 +23,7 @@ std::optional<OverlayPicture> FindPicture(Engine::Resources& resources, const ch
         missing.push_back(std::string("\"") + name + "\" (no such sprite)");
         return std::nullopt;
     }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(sprite->ImageFile(), error)) {
+    if (!resources.Exists(sprite->ImageFile())) {
         missing.push_back(std::string("\"") + name + "\" (no picture at " +
                           sprite->ImageFile().string() + ")");
         return std::nullopt;

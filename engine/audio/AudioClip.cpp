@@ -5,6 +5,7 @@
 
 #include "engine/audio/Pcm16.h"
 #include "engine/audio/Resampler.h"
+#include "engine/content/ContentFetcher.h"
 #include "engine/content/Resources.h"
 #include "engine/runtime/Runtime.h"
 
@@ -48,10 +49,16 @@ AudioClip::AudioClip(const WavFormat& format, int rate)
 std::shared_ptr<Asset> AudioClip::LoadAsset(Resources& resources, std::string_view name) {
     std::filesystem::path file =
         resources.Locate(std::filesystem::path("audio") / (std::string(name) + ".wav"));
-    std::error_code code;
-    if (!std::filesystem::exists(file, code)) {
+    if (!resources.Exists(file)) {
         return nullptr;  // a missing clip is the caller's to report
     }
+    std::string error;
+    if (!resources.Fetch(file, error)) {
+        resources.Log().Error("The audio clip '" + std::string(name) + "' (" + file.string() +
+                              ") could not be fetched: " + error);
+        return nullptr;
+    }
+    std::error_code code;
     const uintmax_t size = std::filesystem::file_size(file, code);
     ClipFile stream(code ? nullptr : std::fopen(file.c_str(), "rb"));
     if (!stream) {
@@ -59,7 +66,6 @@ std::shared_ptr<Asset> AudioClip::LoadAsset(Resources& resources, std::string_vi
                               ") could not be read");
         return nullptr;
     }
-    std::string error;
     std::optional<WavFormat> format = ReadWavFormat(stream.get(), size, error);
     if (!format) {
         resources.Log().Error("The audio clip '" + std::string(name) + "' (" + file.string() +
@@ -67,6 +73,7 @@ std::shared_ptr<Asset> AudioClip::LoadAsset(Resources& resources, std::string_vi
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>(*format, MixerRate());
+    clip->_fetcher = resources.Fetcher();
     if (clip->Frames() == 0) {
         resources.Log().Error("The audio clip '" + std::string(name) + "' (" + file.string() +
                               ") is too short to play");
@@ -114,6 +121,12 @@ void AudioClip::Unload() {
 }
 
 bool AudioClip::ReadFile(std::string& error) {
+    // A fetched file may have been let go since the clip was made.
+    std::error_code missing;
+    if (_fetcher && !std::filesystem::exists(SourceFile(), missing) &&
+        !_fetcher->Fetch(SourceFile(), error)) {
+        return false;
+    }
     ClipFile file(std::fopen(SourceFile().c_str(), "rb"));
     if (!file || std::fseek(file.get(), static_cast<long>(_format.DataOffset), SEEK_SET) != 0) {
         error = "it cannot be opened";

@@ -14,6 +14,8 @@
 
 namespace Engine {
 
+class ContentFetcher;
+
 // A sound from content/audio/NAME.wav at the mixer's rate. Loading the asset reads only the
 // file's header; the samples are read when the clip is first played (or preloaded) and dropped
 // again a while after nothing plays it (AudioSystem::ClipHoldSeconds), so a chapter holds in
@@ -64,6 +66,8 @@ private:
     int64_t _frames;
     WavFormat _format;  // of a clip read from a file
     bool _fromFile = false;
+    // Where a file that is not on the disk comes from (a page's content); none on a disk.
+    std::shared_ptr<ContentFetcher> _fetcher;
 
     mutable std::mutex _loading;
     std::atomic<bool> _loaded{false};

@@ -13,17 +13,29 @@ Resources::Resources(std::filesystem::path contentDir, TypeRegistry& types, Logg
 
 std::filesystem::path Resources::Locate(const std::filesystem::path& relative) const {
     std::filesystem::path own = _contentDir / relative;
-    std::error_code error;
-    if (_moreContentDirs.empty() || std::filesystem::exists(own, error)) {
+    if (_moreContentDirs.empty() || Exists(own)) {
         return own;
     }
     for (const std::filesystem::path& folder : _moreContentDirs) {
         std::filesystem::path file = folder / relative;
-        if (std::filesystem::exists(file, error)) {
+        if (Exists(file)) {
             return file;
         }
     }
     return own;
+}
+
+bool Resources::Exists(const std::filesystem::path& file) const {
+    std::error_code error;
+    return std::filesystem::exists(file, error) || (_fetcher && _fetcher->Has(file));
+}
+
+bool Resources::Fetch(const std::filesystem::path& file, std::string& error) const {
+    std::error_code missing;
+    if (!_fetcher || std::filesystem::exists(file, missing)) {
+        return true;
+    }
+    return _fetcher->Fetch(file, error);
 }
 
 bool Resources::IsSafeName(std::string_view name) {

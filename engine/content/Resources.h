@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/content/Asset.h"
+#include "engine/content/ContentFetcher.h"
 #include "engine/core/Log.h"
 #include "engine/object/TypeName.h"
 
@@ -33,6 +34,15 @@ public:
     // The first existing file at this path relative to the content folders; the content
     // folder's own path when none has it, so a problem names where the file belongs.
     std::filesystem::path Locate(const std::filesystem::path& relative) const;
+    // Content served from elsewhere (a page's) is found and read through this fetcher; none
+    // reads only what is on the disk.
+    void SetFetcher(std::shared_ptr<ContentFetcher> fetcher) { _fetcher = std::move(fetcher); }
+    const std::shared_ptr<ContentFetcher>& Fetcher() const { return _fetcher; }
+    // Whether a content file exists, on the disk or with the fetcher.
+    bool Exists(const std::filesystem::path& file) const;
+    // Makes a content file readable before it is read: at once when it is on the disk; false,
+    // with the reason, when the fetcher cannot have it.
+    bool Fetch(const std::filesystem::path& file, std::string& error) const;
     TypeRegistry& Types() const { return _types; }
     Logger& Log() const { return _log; }
 
@@ -90,6 +100,7 @@ private:
 
     std::filesystem::path _contentDir;
     std::vector<std::filesystem::path> _moreContentDirs;
+    std::shared_ptr<ContentFetcher> _fetcher;
     TypeRegistry& _types;
     Logger& _log;
     std::map<Key, Cached, std::less<>> _cache;

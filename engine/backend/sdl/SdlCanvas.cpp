@@ -13,7 +13,7 @@
 
 #include "engine/backend/sdl/CompressedTextures.h"
 #include "engine/backend/sdl/PictureDecoder.h"
-#include "engine/backend/sdl/TextLayout.h"
+#include "engine/render/TextLayout.h"
 #include "engine/backend/sdl/TtfLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/render/FrameDamage.h"

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/TextLayout.h"
+#include "engine/render/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>

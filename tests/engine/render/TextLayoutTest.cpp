@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/TextLayout.h"
+#include "engine/render/TextLayout.h"
 
 namespace {
 
