@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs the system packages the project builds and tests with. Quick when all are present.
+#   scripts/setup.sh        the desktop build, its tests and the fuzz targets
+#   scripts/setup.sh web    those, and the web build's: emscripten, Chromium, Node.js and npm
+#                           (about 1.3 GB more on a fresh system)
 # Needs Debian 12 or a derivative (apt-get), root or sudo (a password is asked for once when
 # there is a terminal), the network to the package archive, and disk: about 1 GB for the
 # packages on a fresh system, then about 1 GB for the default build preset (1.6 GB for a
@@ -8,6 +11,15 @@
 # GLIMMO_SETUP_DRY_RUN=1 prints what it would run instead of running it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+case "${1:-}" in
+"") web="" ;;
+web) web=1 ;;
+*)
+    echo "usage: scripts/setup.sh [web]" >&2
+    exit 2
+    ;;
+esac
 
 PACKAGES=(
     g++
@@ -41,11 +53,33 @@ PACKAGES=(
     libclang-rt-14-dev
 )
 
+# The web build's, each with the command that shows it is there: Node.js may come from another
+# archive than Debian's, with npm inside its own nodejs package, and Debian's npm would conflict.
+WEB_PACKAGES=(
+    # The compiler, and the Node.js its optimiser runs on.
+    emscripten:emcc
+    # The browser the web build is tested in, and what installs its driver.
+    chromium:chromium
+    nodejs:node
+    npm:npm
+)
+
+installed() {
+    local status
+    status=$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]]
+}
+
 missing=()
 for package in "${PACKAGES[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+    installed "$package" || missing+=("$package")
 done
+if [[ -n "$web" ]]; then
+    for entry in "${WEB_PACKAGES[@]}"; do
+        package="${entry%%:*}"
+        installed "$package" || command -v "${entry#*:}" >/dev/null 2>&1 || missing+=("$package")
+    done
+fi
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 dry_run="${GLIMMO_SETUP_DRY_RUN:-}"

@@ -12,9 +12,11 @@ cp "$setup" "$work/repo/scripts/setup.sh"
 for tool in dirname mkdir cat env; do
     ln -s "$(command -v "$tool")" "$work/bin/$tool"
 done
-# Every package is missing unless ALL_INSTALLED is set.
+# Every package is missing unless ALL_INSTALLED is set, and then those in NOT_INSTALLED are.
 cat >"$work/bin/dpkg-query" <<'STUB'
 #!/bin/sh
+eval "package=\${$#}"
+case " $NOT_INSTALLED " in *" $package "*) exit 0 ;; esac
 [ -n "$ALL_INSTALLED" ] && printf 'install ok installed'
 exit 0
 STUB
@@ -34,7 +36,7 @@ chmod +x "$work/bin/dpkg-query" "$work/bin/id" "$work/bin/sudo" "$work/bin/apt-g
 
 failures=0
 # check NAME EXPECTED_EXIT PATTERN... -- runs the dry run as the environment says and expects
-# each pattern (a fixed string) in its output.
+# each pattern (a fixed string) in its output, or not in it when it starts with "!".
 check() {
     local name="$1" expected="$2"
     shift 2
@@ -46,7 +48,12 @@ check() {
         return
     fi
     for pattern in "$@"; do
-        if [[ "$output" != *"$pattern"* ]]; then
+        if [[ "$pattern" == !* ]]; then
+            if [[ "$output" == *"${pattern#!}"* ]]; then
+                echo "FAIL $name: \"${pattern#!}\" in"$'\n'"$output"
+                failures=$((failures + 1))
+            fi
+        elif [[ "$output" != *"$pattern"* ]]; then
             echo "FAIL $name: no \"$pattern\" in"$'\n'"$output"
             failures=$((failures + 1))
         fi
@@ -55,9 +62,11 @@ check() {
 }
 
 bash_path="$(command -v bash)"
+# SETUP_ARGS: the arguments setup.sh is given.
 without_terminal() {
     env -i PATH="$work/bin" GLIMMO_SETUP_DRY_RUN=1 FAKE_UID="$FAKE_UID" FAKE_SUDO="$FAKE_SUDO" \
-        ALL_INSTALLED="${ALL_INSTALLED:-}" "$bash_path" "$work/repo/scripts/setup.sh" </dev/null
+        ALL_INSTALLED="${ALL_INSTALLED:-}" NOT_INSTALLED="${NOT_INSTALLED:-}" \
+        "$bash_path" "$work/repo/scripts/setup.sh" ${SETUP_ARGS:-} </dev/null
 }
 with_terminal() {
     local command
@@ -68,7 +77,7 @@ with_terminal() {
 
 run_setup() { without_terminal; }
 FAKE_UID=0 FAKE_SUDO=none ALL_INSTALLED=1
-check "nothing missing" 0
+check "nothing missing" 0 "!missing"
 ALL_INSTALLED=
 FAKE_UID=0
 check "root" 0 "missing: g++ cmake" \
@@ -84,5 +93,22 @@ check "sudo with a password on a terminal" 0 "sudo asks for your password once" 
 rm "$work/bin/sudo"
 run_setup() { without_terminal; }
 check "neither root nor sudo" 1 "installing needs root or sudo"
+
+# The web build's needs come only when asked for, and count as there when their command is.
+FAKE_UID=0 FAKE_SUDO=none ALL_INSTALLED=1 NOT_INSTALLED="emscripten chromium nodejs npm"
+check "web needs not asked for" 0 "!missing"
+SETUP_ARGS=web
+check "web, nothing of it there" 0 "missing: emscripten chromium nodejs npm"$'\n' \
+    "would run: env DEBIAN_FRONTEND=noninteractive apt-get -q install -y --no-install-recommends emscripten chromium nodejs npm"$'\n'
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/node"
+cp "$work/bin/node" "$work/bin/npm"
+chmod +x "$work/bin/node" "$work/bin/npm"
+check "web, with Node.js and npm from another archive" 0 "missing: emscripten chromium"$'\n'
+NOT_INSTALLED=""
+check "web, all there" 0 "!missing"
+ALL_INSTALLED="" NOT_INSTALLED=""
+check "web on a fresh system" 0 "missing: g++ cmake" "libclang-rt-14-dev emscripten chromium"$'\n'
+SETUP_ARGS=desktop
+check "an unknown argument" 2 "usage: scripts/setup.sh [web]"
 
 [[ "$failures" -eq 0 ]]
