@@ -5,11 +5,15 @@
 
 namespace Engine {
 
-ChunkWriter::ChunkWriter(std::FILE* file, size_t chunkBytes)
-    : _file(file), _chunkBytes(std::max<size_t>(chunkBytes, 1)) {
+ChunkWriter::ChunkWriter(std::FILE* file, size_t chunkBytes, WorkerTasks workers)
+    : _file(file),
+      _chunkBytes(std::max<size_t>(chunkBytes, 1)),
+      _workers(RunnableWorkerTasks(workers)) {
     _filling.reserve(_chunkBytes);
-    _writing.reserve(_chunkBytes);
-    _thread = std::thread([this] { Run(); });
+    if (_workers == WorkerTasks::OnThread) {
+        _writing.reserve(_chunkBytes);
+        _thread = std::thread([this] { Run(); });
+    }
 }
 
 ChunkWriter::~ChunkWriter() {
@@ -35,18 +39,21 @@ bool ChunkWriter::Append(const void* bytes, size_t size) {
 }
 
 bool ChunkWriter::Finish() {
-    if (!_thread.joinable()) {
+    if (_finished) {
         return !_failed.load(std::memory_order_acquire);
     }
+    _finished = true;
     if (!_filling.empty()) {
         HandOver();
     }
-    {
-        std::lock_guard lock(_mutex);
-        _stopping = true;
+    if (_thread.joinable()) {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _changed.notify_all();
+        _thread.join();
     }
-    _changed.notify_all();
-    _thread.join();
     return !_failed.load(std::memory_order_acquire);
 }
 
@@ -56,6 +63,13 @@ int ChunkWriter::Errno() const {
 }
 
 void ChunkWriter::HandOver() {
+    if (_workers == WorkerTasks::Inline) {
+        const int error = _failed ? 0 : Write(_filling);
+        _filling.clear();
+        std::lock_guard lock(_mutex);
+        NoteFailure(error);
+        return;
+    }
     std::unique_lock lock(_mutex);
     _changed.wait(lock, [this] { return !_inFlight; });
     if (_failed) {
@@ -69,6 +83,21 @@ void ChunkWriter::HandOver() {
     _changed.notify_all();
 }
 
+int ChunkWriter::Write(const std::vector<uint8_t>& bytes) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), _file) == bytes.size()) {
+        return 0;
+    }
+    return errno != 0 ? errno : EIO;
+}
+
+void ChunkWriter::NoteFailure(int error) {
+    if (error != 0 && !_failed.load(std::memory_order_relaxed)) {
+        _errno = error;
+        _failed.store(true, std::memory_order_release);
+    }
+}
+
 void ChunkWriter::Run() {
     std::unique_lock lock(_mutex);
     for (;;) {
@@ -77,15 +106,9 @@ void ChunkWriter::Run() {
             return;
         }
         lock.unlock();
-        errno = 0;
-        const bool written =
-            std::fwrite(_writing.data(), 1, _writing.size(), _file) == _writing.size();
-        const int error = errno;
+        const int error = Write(_writing);
         lock.lock();
-        if (!written && !_failed.load(std::memory_order_relaxed)) {
-            _errno = error != 0 ? error : EIO;
-            _failed.store(true, std::memory_order_release);
-        }
+        NoteFailure(error);
         _inFlight = false;
         _changed.notify_all();
     }

@@ -43,7 +43,7 @@ Runtime::Runtime(RuntimeOptions options, Presenter& presenter)
     _prefs = std::make_unique<Prefs>(_options.DataDir / "prefs.json", _log, _trace);
     _scheduler = std::make_shared<Scheduler>(_time, _log);
     _world = std::make_unique<World>(_log, *_scheduler);
-    _scenes = std::make_unique<SceneManager>(*_world, _resources, _log, _trace);
+    _scenes = std::make_unique<SceneManager>(*_world, _resources, _log, _trace, _options.Workers);
     CreateSystems();
 }
 

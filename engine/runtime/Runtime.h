@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
+#include "engine/core/Threads.h"
 #include "engine/core/Trace.h"
 #include "engine/object/World.h"
 #include "engine/prefs/Prefs.h"
@@ -49,6 +50,9 @@ struct RuntimeOptions {
     int AudioRate = 48000;
     // Where opened web addresses go; none keeps them in the process (headless).
     std::shared_ptr<UrlOpener> Opener;
+    // Where the engine's and the sandboxes' worker tasks run (scene parsing, clip preloading,
+    // the SDK stand-ins' answers): inline is the only choice without threads.
+    WorkerTasks Workers = DefaultWorkerTasks;
     // Attached before the runtime reads anything, so what it says as it starts (a data file
     // moved aside, a bad device profile) reaches them and, through the log, their trace.
     std::vector<std::shared_ptr<LogSink>> LogSinks{};

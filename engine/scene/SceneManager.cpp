@@ -22,8 +22,13 @@ namespace Engine {
 
 using Json = nlohmann::ordered_json;
 
-SceneManager::SceneManager(World& world, Resources& resources, Logger& log, Trace& trace)
-    : _world(world), _resources(resources), _log(log), _trace(trace) {}
+SceneManager::SceneManager(World& world, Resources& resources, Logger& log, Trace& trace,
+                           WorkerTasks workers)
+    : _world(world),
+      _resources(resources),
+      _log(log),
+      _trace(trace),
+      _workers(RunnableWorkerTasks(workers)) {}
 
 std::shared_ptr<SceneLoadOperation> SceneManager::Request(std::string_view name) {
     auto operation = std::make_shared<SceneLoadOperation>(std::string(name));
@@ -108,7 +113,10 @@ void SceneManager::Prefetch(std::string_view name) {
     // through the resources, which are the main thread's.
     _prefetch.emplace();
     _prefetch->Name = std::string(name);
-    _prefetch->Parsing = std::async(std::launch::async, &SceneManager::Parse, SceneFile(name));
+    // Inline, the parse waits for the build that needs it (a deferred future runs in get()).
+    const auto launch =
+        _workers == WorkerTasks::OnThread ? std::launch::async : std::launch::deferred;
+    _prefetch->Parsing = std::async(launch, &SceneManager::Parse, SceneFile(name));
 }
 
 std::optional<std::string> SceneManager::Prefetching() const {
@@ -299,11 +307,18 @@ void SceneManager::PreloadClips(Prefetched& prefetch) {
         return;
     }
     // A clip that cannot be read says so when it is played.
-    prefetch.Clips = std::async(std::launch::async, [clips = std::move(clips)] {
+    auto preload = [clips = std::move(clips)] {
         for (const std::shared_ptr<AudioClip>& clip : clips) {
             clip->Preload();
         }
-    });
+    };
+    // Inline, the clips are read now, where the worker would have started: in the frame that
+    // builds the scene ahead, not the one that shows it.
+    if (_workers == WorkerTasks::Inline) {
+        preload();
+    } else {
+        prefetch.Clips = std::async(std::launch::async, std::move(preload));
+    }
 }
 
 void SceneManager::PrefetchPictures(const std::vector<std::shared_ptr<Asset>>& assets) {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Threads.h"
 #include "engine/routine/AsyncOperation.h"
 
 namespace Engine {
@@ -40,7 +41,10 @@ private:
 // load replaces all loaded scenes; objects marked to survive loads stay.
 class SceneManager {
 public:
-    SceneManager(World& world, Resources& resources, Logger& log, Trace& trace);
+    // Inline `workers` parse a prefetched scene when it is built and read its clips right
+    // after; on threads both overlap the frames between.
+    SceneManager(World& world, Resources& resources, Logger& log, Trace& trace,
+                 WorkerTasks workers = DefaultWorkerTasks);
 
     // Between frames the scene replaces the loaded ones at once; inside a frame the load
     // completes at the end of it. False when the scene cannot be read (the error is logged).
@@ -123,6 +127,7 @@ private:
     Resources& _resources;
     Logger& _log;
     Trace& _trace;
+    const WorkerTasks _workers;
     bool _inFrame = false;
     std::vector<std::shared_ptr<SceneLoadOperation>> _pending;
     std::vector<std::shared_ptr<SceneLoadOperation>> _finishInFrame;

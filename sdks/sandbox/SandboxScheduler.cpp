@@ -22,11 +22,17 @@ SandboxScheduler& SandboxScheduler::For(Engine::Runtime& runtime) {
     return *scheduler;
 }
 
-SandboxScheduler::SandboxScheduler(Engine::Runtime& runtime) : _runtime(runtime) {
-    _worker = std::thread([this] { WorkerLoop(); });
+SandboxScheduler::SandboxScheduler(Engine::Runtime& runtime)
+    : _runtime(runtime), _workerTasks(Engine::RunnableWorkerTasks(runtime.Options().Workers)) {
+    if (_workerTasks == Engine::WorkerTasks::OnThread) {
+        _worker = std::thread([this] { WorkerLoop(); });
+    }
 }
 
 SandboxScheduler::~SandboxScheduler() {
+    if (_workerTasks == Engine::WorkerTasks::Inline) {
+        return;
+    }
     {
         std::lock_guard lock(_mutex);
         _stopping = true;
@@ -82,15 +88,19 @@ void SandboxScheduler::RunDue() {
         }
         Task task = std::move(*next);
         _tasks.erase(next);
-        if (task.OnWorker) {
+        if (task.OnWorker && _workerTasks == Engine::WorkerTasks::OnThread) {
             RunOnWorker(task.Work);
         } else {
-            try {
-                task.Work();
-            } catch (const std::exception& error) {
-                ReportFailure(error.what());
-            }
+            RunCaught(task.Work);
         }
+    }
+}
+
+void SandboxScheduler::RunCaught(std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        ReportFailure(error.what());
     }
 }
 
@@ -112,11 +122,7 @@ void SandboxScheduler::WorkerLoop() {
         }
         std::function<void()>* job = _job;
         lock.unlock();
-        try {
-            (*job)();
-        } catch (const std::exception& error) {
-            ReportFailure(error.what());
-        }
+        RunCaught(*job);
         lock.lock();
         _jobDone = true;
         _changed.notify_all();

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Threads.h"
+
 namespace Engine {
 class Runtime;
 }
@@ -28,6 +30,8 @@ public:
     // The scheduler attached to the runtime, attached on first use.
     static SandboxScheduler& For(Engine::Runtime& runtime);
 
+    // Worker answers run as the runtime's options say (RuntimeOptions::Workers): inline, they
+    // run on the main thread at the moment the frame would have waited for the worker.
     explicit SandboxScheduler(Engine::Runtime& runtime);
     SandboxScheduler(const SandboxScheduler&) = delete;
     SandboxScheduler& operator=(const SandboxScheduler&) = delete;
@@ -36,7 +40,7 @@ public:
 
     // On the main thread, `delaySeconds` of real time from now (never within this frame).
     TaskId OnMain(double delaySeconds, std::function<void()> task);
-    // On the worker thread, `delaySeconds` of real time from now (never within this frame).
+    // On the worker, `delaySeconds` of real time from now (never within this frame).
     TaskId OnWorker(double delaySeconds, std::function<void()> task);
     // False when it already ran or was cancelled.
     bool Cancel(TaskId id);
@@ -58,13 +62,16 @@ private:
     };
     TaskId Add(double delaySeconds, bool onWorker, std::function<void()> task);
     void RunOnWorker(std::function<void()>& work);
+    void RunCaught(std::function<void()>& work);
     void WorkerLoop();
     void ReportFailure(const std::string& what);
 
     Engine::Runtime& _runtime;
+    const Engine::WorkerTasks _workerTasks;
     std::vector<Task> _tasks;
     TaskId _nextId = 1;
 
+    // Not started when worker tasks run inline.
     std::thread _worker;
     std::mutex _mutex;
     std::condition_variable _changed;

@@ -20,6 +20,7 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options) : _options(std::move(opt
     runtimeOptions.AudioRate = _options.AudioRate;
     runtimeOptions.LogSinks = _options.LogSinks;
     runtimeOptions.LogSinks.push_back(_log);
+    runtimeOptions.Workers = _options.Workers;
     runtimeOptions.TraceSinks.push_back(_trace);
     _runtime = std::make_unique<Runtime>(runtimeOptions, _presenter);
 }

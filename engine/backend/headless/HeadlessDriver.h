@@ -23,6 +23,8 @@ struct HeadlessOptions {
     std::vector<std::filesystem::path> MoreContentDirs{};
     // Besides the driver's own capture; they hear the runtime from its first line on.
     std::vector<std::shared_ptr<LogSink>> LogSinks{};
+    // RuntimeOptions::Workers: inline runs a session as a build without threads would.
+    WorkerTasks Workers = DefaultWorkerTasks;
 };
 
 // Runs the engine with no window and no sound device, stepping time by hand: for tests,

@@ -15,6 +15,7 @@
 #include "engine/sprite/SpriteRenderer.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/engine/support/EngineFixture.h"
+#include "tests/engine/support/WorkerTasksNames.h"
 
 namespace EngineTests {
 namespace {
@@ -47,8 +48,12 @@ public:
     std::vector<std::vector<std::filesystem::path>> Calls;
 };
 
-class ScenePrefetchTest : public EngineFixture {
+// Every case plays out the same with the parse and the clips on worker threads and inline on
+// the main thread (a build without threads).
+class ScenePrefetchTest : public EngineFixture,
+                          public ::testing::WithParamInterface<Engine::WorkerTasks> {
 protected:
+    void Configure(Engine::HeadlessOptions& options) override { options.Workers = GetParam(); }
     void SetUp() override {
         EngineFixture::SetUp();
         Content.Write("sprites/Hero.sprite.json",
@@ -80,7 +85,10 @@ protected:
     RecordingPrefetcher Pictures;
 };
 
-TEST_F(ScenePrefetchTest, ThePicturesOfTheNextSceneGoAheadOnceEachAndTheSceneStaysAsleep) {
+INSTANTIATE_TEST_SUITE_P(WorkerTasks, ScenePrefetchTest, EngineTests::EveryWorkerTasks,
+                         EngineTests::WorkerTasksName);
+
+TEST_P(ScenePrefetchTest, ThePicturesOfTheNextSceneGoAheadOnceEachAndTheSceneStaysAsleep) {
     Runtime().Scenes().Prefetch("Next");
     Driver().Step();
     EXPECT_TRUE(Pictures.Calls.empty()) << "the first frame's end leaves the worker its parse";
@@ -96,14 +104,14 @@ TEST_F(ScenePrefetchTest, ThePicturesOfTheNextSceneGoAheadOnceEachAndTheSceneSta
 
 // Before a window opens, before the game's types are known: the pictures the engine's
 // renderers in a scene's file name, each sheet once; a game component's are not read.
-TEST_F(ScenePrefetchTest, ThePicturesAScenesRenderersNameAreFoundInItsFileAlone) {
+TEST_P(ScenePrefetchTest, ThePicturesAScenesRenderersNameAreFoundInItsFileAlone) {
     EXPECT_THAT(Runtime().Scenes().PicturesNamedIn("Next"),
                 ElementsAre(Content.Path / "sprites" / "Heroes.png"));
     EXPECT_TRUE(Runtime().Scenes().PicturesNamedIn("Nowhere").empty());
     EXPECT_TRUE(Runtime().Scenes().PicturesNamedIn("../Next").empty());
 }
 
-TEST_F(ScenePrefetchTest, ALoadTakesThePrefetchedObjectsWithoutReadingTheFileAgain) {
+TEST_P(ScenePrefetchTest, ALoadTakesThePrefetchedObjectsWithoutReadingTheFileAgain) {
     Runtime().Scenes().Prefetch("Next");
     StepUntilBuilt();
     // Proof that the load uses what was built: the file is gone.
@@ -119,14 +127,14 @@ TEST_F(ScenePrefetchTest, ALoadTakesThePrefetchedObjectsWithoutReadingTheFileAga
     EXPECT_FALSE(Runtime().Scenes().Prefetching());
 }
 
-TEST_F(ScenePrefetchTest, ALoadRightAfterThePrefetchWaitsForItsParse) {
+TEST_P(ScenePrefetchTest, ALoadRightAfterThePrefetchWaitsForItsParse) {
     Runtime().Scenes().Prefetch("Next");
     ASSERT_TRUE(Driver().LoadScene("Next"));
     EXPECT_EQ(World().ActiveScene().Name(), "Next");
     EXPECT_NE(World().FindObject("Wall"), nullptr);
 }
 
-TEST_F(ScenePrefetchTest, AnotherSceneDropsThePrefetchAndBrokenScenesAreLeftToTheirLoad) {
+TEST_P(ScenePrefetchTest, AnotherSceneDropsThePrefetchAndBrokenScenesAreLeftToTheirLoad) {
     Runtime().Scenes().Prefetch("Next");
     StepUntilBuilt();
     ASSERT_TRUE(Driver().LoadScene("Start"));
@@ -149,7 +157,7 @@ TEST_F(ScenePrefetchTest, AnotherSceneDropsThePrefetchAndBrokenScenesAreLeftToTh
     EXPECT_EQ(World().ActiveScene().Name(), "Start");
 }
 
-TEST_F(ScenePrefetchTest, TheClipsThatPlayOnAwakeAreReadAheadTheOthersWhenPlayed) {
+TEST_P(ScenePrefetchTest, TheClipsThatPlayOnAwakeAreReadAheadTheOthersWhenPlayed) {
     Content.Write("audio/Theme.wav",
                   AudioTests::MakeWav(AudioTests::FloatMono, AudioTests::Impulse(4800)));
     Content.Write("audio/Click.wav",
@@ -165,6 +173,9 @@ TEST_F(ScenePrefetchTest, TheClipsThatPlayOnAwakeAreReadAheadTheOthersWhenPlayed
     auto theme = Runtime().GetResources().Load<Engine::AudioClip>("Theme");
     auto click = Runtime().GetResources().Load<Engine::AudioClip>("Click");
     ASSERT_TRUE(theme && click);
+    if (GetParam() == Engine::WorkerTasks::Inline) {
+        EXPECT_TRUE(theme->IsLoaded()) << "read in the frame that built the scene";
+    }
     // Read on a worker: wait for it, as the loader's wait does.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!theme->IsLoaded() && std::chrono::steady_clock::now() < deadline) {
@@ -177,7 +188,7 @@ TEST_F(ScenePrefetchTest, TheClipsThatPlayOnAwakeAreReadAheadTheOthersWhenPlayed
 // A scene with a camera forecasts its sprites as its first frame draws them, once open; a slot
 // the game turns on later, and its animation's frames, at the size they will be drawn; a UI
 // image, laid out only once the scene opens, by its part of the file alone.
-TEST_F(ScenePrefetchTest, TheForecastDrawsTheScenesSpritesAsItsFirstFrameWill) {
+TEST_P(ScenePrefetchTest, TheForecastDrawsTheScenesSpritesAsItsFirstFrameWill) {
     Content.Write("sprites/Pop.sprite.json",
                   R"({"image": "Pops.png", "rect": {"width": 16, "height": 8},
                       "pixelsPerUnit": 50})");

@@ -8,6 +8,7 @@
 #include "sdks/sandbox/SandboxProfile.h"
 #include "sdks/sandbox/SandboxScheduler.h"
 #include "tests/engine/support/EngineFixture.h"
+#include "tests/engine/support/WorkerTasksNames.h"
 
 namespace AdsTests {
 namespace {
@@ -21,7 +22,18 @@ protected:
     std::vector<std::string> Happened;
 };
 
-TEST_F(SandboxSchedulerTest, RunsAnswersInOrderOfDueTimeOnceTheirLatencyHasPassed) {
+// Each answer plays out the same with worker answers on the sandbox's thread and inline on the
+// main thread (a build without threads).
+class SandboxSchedulerWorkerTest : public SandboxSchedulerTest,
+                                   public ::testing::WithParamInterface<Engine::WorkerTasks> {
+protected:
+    void Configure(Engine::HeadlessOptions& options) override { options.Workers = GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(WorkerTasks, SandboxSchedulerWorkerTest, EngineTests::EveryWorkerTasks,
+                         EngineTests::WorkerTasksName);
+
+TEST_P(SandboxSchedulerWorkerTest, RunsAnswersInOrderOfDueTimeOnceTheirLatencyHasPassed) {
     Scheduler().OnMain(0.5, [this] { Happened.push_back("late"); });
     Scheduler().OnMain(0.1, [this] { Happened.push_back("early"); });
     Scheduler().OnWorker(0.1, [this] { Happened.push_back("early on worker"); });
@@ -35,23 +47,29 @@ TEST_F(SandboxSchedulerTest, RunsAnswersInOrderOfDueTimeOnceTheirLatencyHasPasse
     EXPECT_EQ(Scheduler().Pending(), 0u);
 }
 
-TEST_F(SandboxSchedulerTest, WorkerAnswersRunOffTheMainThreadAndTheirHandOffLandsThatFrame) {
+TEST_P(SandboxSchedulerWorkerTest, WorkerAnswersRunWhereAskedAndTheirHandOffLandsThatFrame) {
     const std::thread::id mainThread = std::this_thread::get_id();
     std::thread::id answeredOn;
     int64_t handledInFrame = -1;
     Scheduler().OnWorker(0, [&] {
         answeredOn = std::this_thread::get_id();
-        Runtime().MainThread().Post([&] { handledInFrame = Runtime().GetTime().FrameCount(); });
+        Runtime().MainThread().Post([&] {
+            Happened.push_back("handed off");
+            handledInFrame = Runtime().GetTime().FrameCount();
+        });
+        Happened.push_back("answered");
     });
+    Scheduler().OnMain(0, [this] { Happened.push_back("next answer"); });
 
     Driver().Step();
 
     EXPECT_NE(answeredOn, std::thread::id());
-    EXPECT_NE(answeredOn, mainThread);
+    EXPECT_EQ(answeredOn == mainThread, GetParam() == Engine::WorkerTasks::Inline);
     EXPECT_EQ(handledInFrame, Runtime().GetTime().FrameCount());
+    EXPECT_THAT(Happened, ElementsAre("answered", "next answer", "handed off"));
 }
 
-TEST_F(SandboxSchedulerTest, WorkScheduledByAnAnswerWaitsForALaterFrame) {
+TEST_P(SandboxSchedulerWorkerTest, WorkScheduledByAnAnswerWaitsForALaterFrame) {
     Scheduler().OnMain(0, [this] {
         Happened.push_back("first");
         Scheduler().OnMain(0, [this] { Happened.push_back("second"); });
@@ -62,7 +80,7 @@ TEST_F(SandboxSchedulerTest, WorkScheduledByAnAnswerWaitsForALaterFrame) {
     EXPECT_THAT(Happened, ElementsAre("first", "second"));
 }
 
-TEST_F(SandboxSchedulerTest, CancelledAndFailingAnswersDoNotStopTheOthers) {
+TEST_P(SandboxSchedulerWorkerTest, CancelledAndFailingAnswersDoNotStopTheOthers) {
     auto cancelled = Scheduler().OnMain(0, [this] { Happened.push_back("cancelled"); });
     Scheduler().OnWorker(0, [] { throw std::runtime_error("network exploded"); });
     Scheduler().OnMain(0, [this] { Happened.push_back("kept"); });
