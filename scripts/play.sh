@@ -9,9 +9,43 @@
 # and mix under build/default/tour/ and prints a summary.
 # Options are handed to glimmo instead (scripts/play.sh --help lists them), run where the caller
 # stands, so relative paths (--screenshot, --trace, --record-mix, --script) mean the caller's.
+#
+# scripts/play.sh --web [--listen ADDRESS] [--port N] builds the web version instead and serves
+# it (build/web/site) on 127.0.0.1, or on ADDRESS (0.0.0.0 lets a phone on the same network in),
+# at port N or a free one, and prints the address to open; Ctrl+C stops it.
 set -euo pipefail
 caller="$PWD"
 cd "$(dirname "$0")/.."
+
+web=""
+for option in "$@"; do
+    [[ "$option" == "--web" ]] && web=1
+done
+if [[ -n "$web" ]]; then
+    serve=()
+    while [[ $# -gt 0 ]]; do
+        case "$1" in
+        --web) ;;
+        --listen | --port)
+            if [[ $# -lt 2 ]]; then
+                echo "play: $1 needs a value" >&2
+                exit 2
+            fi
+            serve+=("$1" "$2")
+            shift
+            ;;
+        *)
+            echo "play: with --web only --listen ADDRESS and --port N are understood, not $1" >&2
+            exit 2
+            ;;
+        esac
+        shift
+    done
+    scripts/setup.sh web
+    scripts/web/build.sh
+    exec node scripts/web/serve.mjs --root build/web/site "${serve[@]}"
+fi
+
 scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target glimmo
