@@ -70,12 +70,9 @@ function SendText(request, response, status, text, extraHeaders = {}) {
         body);
 }
 
-// The same origin only, so the page is cross-origin isolated and may use shared memory (threads,
-// an audio worklet's ring buffer); every resource it loads comes from this server.
+// Revalidated at every load, so a reload after a rebuild never mixes old and new files.
 const CommonHeaders = {
     "Cache-Control": "no-cache",
-    "Cross-Origin-Opener-Policy": "same-origin",
-    "Cross-Origin-Embedder-Policy": "require-corp",
     "X-Content-Type-Options": "nosniff",
 };
 
