@@ -131,34 +131,6 @@ std::string FailureText(const CurlLibrary& curl, const std::string& url, CURLcod
     return text;
 }
 
-std::string TooLargeText(const std::string& url, int64_t declaredLength, size_t cap) {
-    std::string text = "Cannot GET " + url + ": the body";
-    if (declaredLength > 0) {
-        text += " of " + std::to_string(declaredLength) + " bytes";
-    }
-    return text + " is larger than the " + std::to_string(cap) + " bytes allowed";
-}
-
-std::string StalledText(const std::string& url, std::chrono::seconds limit) {
-    return "Cannot GET " + url + ": the transfer stalled, nothing arrived for " +
-           std::to_string(limit.count()) + " s";
-}
-
-// What a failed transfer says: its address and, for a body over its cap or a stall, why.
-std::string ErrorText(const CurlLibrary& curl, const CurlWorker::Transfer& transfer, CURLcode code,
-                      bool connected) {
-    if (transfer.TooLarge) {
-        // An encoded body's length is not the size that counts.
-        return TooLargeText(transfer.Url, transfer.Encoded ? -1 : transfer.DeclaredLength,
-                            transfer.Options.MaxBodyBytes);
-    }
-    // Once connected, only the stall limit times a transfer out.
-    if (code == CURLE_OPERATION_TIMEDOUT && connected) {
-        return StalledText(transfer.Url, *transfer.Options.StallLimit);
-    }
-    return FailureText(curl, transfer.Url, code, transfer.ErrorText);
-}
-
 }  // namespace
 
 // libcurl is opened on the worker's thread, beside whatever the program does as it starts.
@@ -309,15 +281,26 @@ void CurlWorker::End(void* handle, int resultCode) {
     _curl->EasyCleanup(easy);
 
     auto code = static_cast<CURLcode>(resultCode);
-    HttpResult result;
     if (code == CURLE_OK) {
-        result = HttpResult::FromResponse(transfer->Url, static_cast<int32_t>(status),
-                                          std::move(transfer->Body));
+        _finished(transfer->Id,
+                  HttpResult::FromResponse(transfer->Url, static_cast<int32_t>(status),
+                                           std::move(transfer->Body)));
+        return;
+    }
+    HttpResult result;
+    if (transfer->TooLarge) {
+        // An encoded body's length is not the size that counts.
+        result =
+            HttpResult::TooLarge(transfer->Url, transfer->Encoded ? -1 : transfer->DeclaredLength,
+                                 transfer->Options.MaxBodyBytes);
+    } else if (code == CURLE_OPERATION_TIMEDOUT && connectTime > 0) {
+        // Once connected, only the stall limit times a transfer out.
+        result = HttpResult::Stalled(transfer->Url, *transfer->Options.StallLimit);
     } else {
         result = HttpResult::Failure(OutcomeOfFailure(code),
-                                     ErrorText(*_curl, *transfer, code, connectTime > 0));
-        result.ResponseCode = static_cast<int32_t>(status);
+                                     FailureText(*_curl, transfer->Url, code, transfer->ErrorText));
     }
+    result.ResponseCode = static_cast<int32_t>(status);
     _finished(transfer->Id, std::move(result));
 }
 

@@ -12,27 +12,26 @@
 
 #include "engine/net/HttpRequestOptions.h"
 #include "engine/net/HttpResult.h"
+#include "engine/net/HttpTransport.h"
 
 namespace Engine {
 
 struct CurlLibrary;
 
-// The thread behind the HttpClient: one libcurl multi handle serving every transfer at once.
-// Only http and https are spoken, redirects included, so no address can reach a local file.
-class CurlWorker {
+// The desktop's HTTP transport: one thread with one libcurl multi handle serving every transfer
+// at once. Only http and https are spoken, redirects included, so no address can reach a local
+// file.
+class CurlWorker final : public HttpTransport {
 public:
-    // Called on the worker thread when a transfer ends; never after the destructor returns.
-    using Finished = std::function<void(uint64_t id, HttpResult result)>;
-
+    // `finished` is called on the worker thread.
     CurlWorker(std::string userAgent, Finished finished);
     CurlWorker(const CurlWorker&) = delete;
     CurlWorker& operator=(const CurlWorker&) = delete;
     // Abandons the transfers in flight and joins the thread.
-    ~CurlWorker();
+    ~CurlWorker() override;
 
-    // Thread-safe; the transfer starts on the worker's next turn. The options' stall limit
-    // must be set.
-    void Start(uint64_t id, std::string url, HttpRequestOptions options);
+    // Thread-safe; the transfer starts on the worker's next turn.
+    void Start(uint64_t id, std::string url, HttpRequestOptions options) override;
 
     static constexpr long MaxRedirects = 10;
 

@@ -1,28 +1,29 @@
 #include "engine/net/HttpClient.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/device/Device.h"
-#include "engine/net/CurlWorker.h"
+#include "engine/net/HttpTransport.h"
 #include "engine/runtime/Runtime.h"
+
+#ifndef __EMSCRIPTEN__
+#include "engine/net/CurlWorker.h"
+#endif
 
 namespace Engine {
 
 namespace {
 
-// "http://..." or "https://...", any case. Anything else, a missing scheme included, is refused
-// before curl could guess one.
-bool HasWebScheme(std::string_view url) {
-    size_t end = url.find("://");
-    if (end == std::string_view::npos) {
-        return false;
-    }
-    std::string scheme;
-    for (char c : url.substr(0, end)) {
-        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return scheme == "http" || scheme == "https";
+std::unique_ptr<HttpTransport> BuiltInTransport(std::string userAgent,
+                                                HttpTransport::Finished finished) {
+#ifdef __EMSCRIPTEN__
+    // No libcurl on the web: the backend gives the runtime the browser's transport.
+    (void)userAgent;
+    (void)finished;
+    return nullptr;
+#else
+    return std::make_unique<CurlWorker>(std::move(userAgent), std::move(finished));
+#endif
 }
 
 }  // namespace
@@ -31,7 +32,7 @@ HttpClient::HttpClient(Runtime& runtime) : _runtime(runtime) {}
 
 HttpClient::~HttpClient() {
     *_alive = false;
-    _worker.reset();
+    _transport.reset();
     auto abandoned = std::move(_inFlight);
     for (auto& [id, request] : abandoned) {
         Finish(*request,
@@ -48,7 +49,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url, HttpRequestOptions
     if (trace.HasSinks()) {
         trace.Record("http", {{"phase", "start"}, {"url", request->Url()}});
     }
-    if (!HasWebScheme(request->Url())) {
+    if (!IsWebAddress(request->Url())) {
         Finish(*request, HttpResult::Failure(HttpOutcome::ConnectionError,
                                              "Cannot GET " + request->Url() +
                                                  ": only http and https addresses are allowed"));
@@ -67,29 +68,39 @@ void HttpClient::SetStallLimit(std::chrono::seconds limit) {
 }
 
 void HttpClient::Send(const std::shared_ptr<HttpRequest>& request, HttpRequestOptions options) {
+    HttpTransport* transport = Transport();
+    if (!transport) {
+        Finish(*request, HttpResult::Failure(HttpOutcome::ConnectionError,
+                                             "Cannot GET " + request->Url() +
+                                                 ": this build has no HTTP transport"));
+        return;
+    }
     // libcurl counts the stall in whole seconds, and 0 would turn the check off.
     options.StallLimit =
         std::max(options.StallLimit.value_or(_stallLimit), std::chrono::seconds(1));
     uint64_t id = _nextId++;
     _inFlight.emplace(id, request);
-    Worker().Start(id, request->Url(), options);
+    transport->Start(id, request->Url(), options);
 }
 
-CurlWorker& HttpClient::Worker() {
-    if (!_worker) {
+HttpTransport* HttpClient::Transport() {
+    if (!_transport) {
         const ApplicationInfo& app = _runtime.Application();
         MainThreadQueue& mainThread = _runtime.MainThread();
-        _worker = std::make_unique<CurlWorker>(
-            app.ProductName + "/" + app.Version,
-            [this, &mainThread, alive = _alive](uint64_t id, HttpResult result) {
-                mainThread.Post([this, alive, id, result = std::move(result)]() mutable {
-                    if (*alive) {
-                        Finish(id, std::move(result));
-                    }
-                });
+        HttpTransport::Finished finished = [this, &mainThread, alive = _alive](uint64_t id,
+                                                                               HttpResult result) {
+            mainThread.Post([this, alive, id, result = std::move(result)]() mutable {
+                if (*alive) {
+                    Finish(id, std::move(result));
+                }
             });
+        };
+        std::string userAgent = app.ProductName + "/" + app.Version;
+        const HttpTransportFactory& factory = _runtime.Options().HttpTransport;
+        _transport = factory ? factory(std::move(userAgent), std::move(finished))
+                             : BuiltInTransport(std::move(userAgent), std::move(finished));
     }
-    return *_worker;
+    return _transport.get();
 }
 
 void HttpClient::Finish(uint64_t id, HttpResult result) {

@@ -12,15 +12,17 @@
 
 namespace Engine {
 
-class CurlWorker;
+class HttpTransport;
 class Runtime;
 
-// Asynchronous HTTP GET requests. The transfers run on one worker thread of the client
-// (started with the first request); each result comes back through the runtime's main-thread
-// queue, so a request becomes done at the start of a frame and never changes off the main
-// thread. Call from the main thread only.
+// Asynchronous HTTP GET requests. The transfers run on the runtime's transport, made with the
+// first request (RuntimeOptions::HttpTransport; by default libcurl on one worker thread,
+// CurlWorker); each result comes back through the runtime's main-thread queue, so a request
+// becomes done at the start of a frame and never changes off the main thread. Call from the
+// main thread only.
 //
-// - Redirects are followed, up to CurlWorker::MaxRedirects.
+// - Redirects are followed, up to the transport's limit (CurlWorker::MaxRedirects; a browser's
+//   own).
 // - Only http and https addresses are fetched, redirects included: an address taken from a
 //   downloaded document can never read a local file or speak another protocol.
 // - A transfer that receives nothing for its stall limit is given up; there is no other
@@ -35,7 +37,7 @@ public:
     explicit HttpClient(Runtime& runtime);
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
-    // Cancels the transfers in flight and joins the worker. Their requests end as connection
+    // Cancels the transfers in flight and ends the transport. Their requests end as connection
     // errors without running their completion actions; nothing completes after this.
     ~HttpClient();
 
@@ -57,7 +59,8 @@ private:
     void Send(const std::shared_ptr<HttpRequest>& request, HttpRequestOptions options);
     void Finish(uint64_t id, HttpResult result);
     void Finish(HttpRequest& request, HttpResult result, bool runActions = true);
-    CurlWorker& Worker();
+    // None when the build has no transport of its own and the runtime was given none.
+    HttpTransport* Transport();
 
     Runtime& _runtime;
     // Posted completions check it, so none runs once the client is gone.
@@ -65,7 +68,7 @@ private:
     std::map<uint64_t, std::shared_ptr<HttpRequest>> _inFlight;  // by id: start order
     uint64_t _nextId = 1;
     std::chrono::seconds _stallLimit = DefaultStallLimit;
-    std::unique_ptr<CurlWorker> _worker;
+    std::unique_ptr<HttpTransport> _transport;
 };
 
 }  // namespace Engine

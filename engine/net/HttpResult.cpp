@@ -27,6 +27,22 @@ HttpResult HttpResult::Failure(HttpOutcome outcome, std::string error) {
     return result;
 }
 
+HttpResult HttpResult::TooLarge(std::string_view url, int64_t declaredLength, size_t cap) {
+    std::string text = "Cannot GET " + std::string(url) + ": the body";
+    if (declaredLength > 0) {
+        text += " of " + std::to_string(declaredLength) + " bytes";
+    }
+    return Failure(HttpOutcome::DataProcessingError,
+                   text + " is larger than the " + std::to_string(cap) + " bytes allowed");
+}
+
+HttpResult HttpResult::Stalled(std::string_view url, std::chrono::seconds limit) {
+    return Failure(HttpOutcome::ConnectionError,
+                   "Cannot GET " + std::string(url) +
+                       ": the transfer stalled, nothing arrived for " +
+                       std::to_string(limit.count()) + " s");
+}
+
 HttpResult HttpResult::FromResponse(std::string_view url, int32_t status, std::string body) {
     HttpResult result;
     result.ResponseCode = status;

@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Threads.h"
 #include "engine/core/Trace.h"
+#include "engine/net/HttpTransport.h"
 #include "engine/object/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -50,6 +51,9 @@ struct RuntimeOptions {
     int AudioRate = 48000;
     // Where opened web addresses go; none keeps them in the process (headless).
     std::shared_ptr<UrlOpener> Opener;
+    // What carries HTTP transfers, made with the first request; none takes the build's own
+    // (libcurl on a worker thread; the web has none, so its backend gives one).
+    HttpTransportFactory HttpTransport;
     // Where the engine's and the sandboxes' worker tasks run (scene parsing, clip preloading,
     // the SDK stand-ins' answers): inline is the only choice without threads.
     WorkerTasks Workers = DefaultWorkerTasks;

@@ -21,6 +21,7 @@ HeadlessDriver::HeadlessDriver(HeadlessOptions options) : _options(std::move(opt
     runtimeOptions.LogSinks = _options.LogSinks;
     runtimeOptions.LogSinks.push_back(_log);
     runtimeOptions.Workers = _options.Workers;
+    runtimeOptions.HttpTransport = _options.HttpTransport;
     runtimeOptions.TraceSinks.push_back(_trace);
     _runtime = std::make_unique<Runtime>(runtimeOptions, _presenter);
 }

@@ -25,6 +25,8 @@ struct HeadlessOptions {
     std::vector<std::shared_ptr<LogSink>> LogSinks{};
     // RuntimeOptions::Workers: inline runs a session as a build without threads would.
     WorkerTasks Workers = DefaultWorkerTasks;
+    // RuntimeOptions::HttpTransport: none takes the build's own.
+    HttpTransportFactory HttpTransport{};
 };
 
 // Runs the engine with no window and no sound device, stepping time by hand: for tests,

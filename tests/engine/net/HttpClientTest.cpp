@@ -10,6 +10,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpTransport.h"
 #include "tests/engine/support/EngineFixture.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -392,6 +393,70 @@ TEST_F(HttpClientTest, ClientDestroyedAfterItsAnswerWasPostedRunsNothing) {
     client.reset();
     Driver().Step();
     EXPECT_FALSE(called);
+}
+
+// Stands in for a backend's own transport (the web's fetch): notes what it is asked to start.
+class GivenTransport final : public Engine::HttpTransport {
+public:
+    struct Started {
+        uint64_t Id;
+        std::string Url;
+        Engine::HttpRequestOptions Options;
+    };
+    GivenTransport(std::vector<Started>& started, bool& destroyed)
+        : _started(started), _destroyed(destroyed) {}
+    ~GivenTransport() override { _destroyed = true; }
+    void Start(uint64_t id, std::string url, Engine::HttpRequestOptions options) override {
+        _started.push_back({id, std::move(url), options});
+    }
+
+private:
+    std::vector<Started>& _started;
+    bool& _destroyed;
+};
+
+class HttpTransportTest : public EngineFixture {
+protected:
+    void Configure(Engine::HeadlessOptions& options) override {
+        options.HttpTransport = [this](std::string, Engine::HttpTransport::Finished finished) {
+            ++Made;
+            Finish = std::move(finished);
+            return std::make_unique<GivenTransport>(Started, Destroyed);
+        };
+    }
+
+    int Made = 0;
+    Engine::HttpTransport::Finished Finish;
+    std::vector<GivenTransport::Started> Started;
+    bool Destroyed = false;
+};
+
+// The runtime's options give the transport: made with the first request, it carries every
+// request with the client's limits, its answers land at the next frame's start, and it goes
+// with the runtime, whose requests still in flight are cancelled.
+TEST_F(HttpTransportTest, AGivenTransportCarriesTheRequestsAndGoesWithTheRuntime) {
+    EXPECT_EQ(Made, 0);
+    auto ids = Runtime().GetHttp().Get("https://example.test/ids.json", {.MaxBodyBytes = 100});
+    auto other = Runtime().GetHttp().Get("http://example.test/other");
+    auto refused = Runtime().GetHttp().Get("file:///etc/hostname");
+    EXPECT_EQ(Made, 1);
+    EXPECT_TRUE(refused->Failed());
+    ASSERT_EQ(Started.size(), 2u) << "a refused address never reaches the transport";
+    EXPECT_EQ(Started[0].Url, "https://example.test/ids.json");
+    EXPECT_EQ(Started[0].Options.MaxBodyBytes, 100u);
+    EXPECT_EQ(Started[1].Options.StallLimit, Engine::HttpClient::DefaultStallLimit);
+
+    Finish(Started[0].Id, Engine::HttpResult::FromResponse(Started[0].Url, 200, "{}"));
+    EXPECT_FALSE(ids->IsDone());
+    Driver().Step();
+    ASSERT_TRUE(ids->Succeeded());
+    EXPECT_EQ(ids->Text(), "{}");
+    EXPECT_FALSE(other->IsDone());
+
+    Restart();
+    EXPECT_TRUE(Destroyed);
+    ASSERT_TRUE(other->IsDone());
+    EXPECT_THAT(other->Error(), HasSubstr("cancelled"));
 }
 
 }  // namespace
