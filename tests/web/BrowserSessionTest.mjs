@@ -41,7 +41,7 @@ let stopped = false;
 before(async () => {
     assert.ok(
         fs.existsSync(path.join(Site, "index.html")),
-        `no web build at ${Site}: build it first (cmake --build --preset web)`);
+        `no web build at ${Site}: build it first (scripts/web/build.sh)`);
     fs.rmSync(Shots, {recursive: true, force: true});
     fs.mkdirSync(Shots, {recursive: true});
     console.log(`screenshots, traces and the console go to ${Shots}`);
