@@ -3,14 +3,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/FloatText.h"
+
 namespace GlimmoApp {
 
 std::optional<double> ParseNumber(std::string_view text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    // from_chars also reads "inf" and "nan", which are no times or coordinates.
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
+    const std::optional<double> value = Engine::ParseDouble(text);
+    // It also reads "inf" and "nan", which are no times or coordinates.
+    if (!value || !std::isfinite(*value)) {
         return std::nullopt;
     }
     return value;

@@ -1,6 +1,5 @@
 #include "game/data/GlimmoData.h"
 
-#include <charconv>
 #include <fstream>
 #include <system_error>
 
@@ -9,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/FloatText.h"
 #include "engine/object/GameObject.h"
 #include "engine/reflect/JsonFieldWriter.h"
 #include "engine/reflect/Reflector.h"
@@ -29,10 +29,7 @@ std::string EntryName(size_t index) {
 // shortest text that gives the same float back keeps authored files readable.
 void TidyFloats(Json& node) {
     if (node.is_number_float()) {
-        char text[32];
-        auto value = static_cast<float>(node.get<double>());
-        auto end = std::to_chars(text, text + sizeof text, value).ptr;
-        node = std::stod(std::string(text, end));
+        node = std::stod(Engine::ShortestText(static_cast<float>(node.get<double>())));
     } else if (node.is_structured()) {
         for (Json& child : node) {
             TidyFloats(child);
