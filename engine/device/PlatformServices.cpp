@@ -51,7 +51,11 @@ void PlatformServices::SetKeepScreenAwake(bool keepAwake) {
 }
 
 void PlatformServices::CollectGarbage() {
+#ifdef __GLIBC__
     malloc_trim(0);
+#endif
+    // Elsewhere there is nothing to hand back: a page's WebAssembly memory never shrinks, and
+    // its allocator reuses what was freed.
 }
 
 size_t PlatformServices::UnloadUnusedAssets() {

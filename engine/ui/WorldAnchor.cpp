@@ -17,6 +17,10 @@ void WorldAnchor::Reflect(Reflector& reflector) {
     reflector.Field("camera", _camera);
 }
 
+void WorldAnchor::SetTarget(GameObject* target) {
+    _target = target;
+}
+
 void WorldAnchor::Follow() {
     GameObject* target = _target.Get();
     if (!target) {

@@ -20,7 +20,8 @@ class WorldAnchor final : public Component {
     ENGINE_TYPE("Engine.WorldAnchor")
 public:
     GameObject* Target() const { return _target.Get(); }
-    void SetTarget(GameObject* target) { _target = target; }
+    // Out of line: a reference is made from a complete GameObject.
+    void SetTarget(GameObject* target);
     Vector3 WorldOffset() const { return _worldOffset; }
     void SetWorldOffset(Vector3 offset) { _worldOffset = offset; }
     void SetCamera(Camera* camera) { _camera = camera; }
