@@ -5,13 +5,18 @@
 #include <exception>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 #include "ads/AdsTypes.h"
 #include "ads/bootstrap/AdsLoader.h"
 #include "app/cli/HelpText.h"
 #include "app/cli/OptionParser.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebRunner.h"
+#else
 #include "app/desktop/DesktopRunner.h"
+#endif
 #include "app/headless/HeadlessRunner.h"
 #include "app/script/ScriptParser.h"
 #include "app/script/ScriptRunner.h"
@@ -142,6 +147,40 @@ std::optional<int> Session::CheckFolders() {
 // What the window's runtime says as it starts is held back until the window is open: without a
 // window the session says why in one line and starts again headless.
 std::unique_ptr<Runner> Session::OpenWindow(std::string& whyNot) {
+    std::unique_ptr<Runner> runner = MakeWindowRunner(whyNot);
+    if (!runner) {
+        return nullptr;
+    }
+    Engine::Logger& log = runner->GetRuntime().GetLog();
+    log.RemoveSink(_opening);
+    PassOn(_opening->Lines());
+    log.AddSink(_console);
+    log.AddSink(_early);
+    return runner;
+}
+
+#ifdef __EMSCRIPTEN__
+// The page is the window: its canvas, its audio, its storage.
+std::unique_ptr<Runner> Session::MakeWindowRunner(std::string& whyNot) {
+    Engine::WebOptions page;
+    page.ContentDir = _options.ContentDir;
+    page.DataDir = _options.DataDir;
+    page.Seed = _options.Seed.value_or(0);
+    page.Device = _options.Device;
+    if (!_options.GeneratedDir.empty()) {
+        page.MoreContentDirs = {_options.GeneratedDir};
+    }
+    page.LogSinks.push_back(_opening);
+    page.FirstScene = FirstScene;
+    try {
+        return std::make_unique<WebRunner>(std::move(page));
+    } catch (const Engine::PageUnavailable& error) {
+        whyNot = error.what();
+        return nullptr;
+    }
+}
+#else
+std::unique_ptr<Runner> Session::MakeWindowRunner(std::string& whyNot) {
     Engine::SdlOptions desktop;
     desktop.ContentDir = _options.ContentDir;
     desktop.DataDir = _options.DataDir;
@@ -159,16 +198,12 @@ std::unique_ptr<Runner> Session::OpenWindow(std::string& whyNot) {
         whyNot = error.what();
         return nullptr;
     }
-    Engine::Logger& log = runner->GetRuntime().GetLog();
-    log.RemoveSink(_opening);
-    PassOn(_opening->Lines());
-    log.AddSink(_console);
-    log.AddSink(_early);
     if (_options.FrameStats) {
         runner->WriteFrameStatsTo(*_options.FrameStats);
     }
     return runner;
 }
+#endif
 
 // The session's sinks listen from the runtime's first line: it reads the data folder as it is
 // made.
@@ -220,6 +255,12 @@ void Session::StartRunner() {
             _options.Pace = Speed::Realtime;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // A page has nowhere else to run: headless frames would never give the page back its turn.
+    if (!_runner) {
+        throw std::runtime_error("the page cannot show the game: " + whyNoWindow);
+    }
+#endif
     if (!_runner) {
         _runner = StartHeadless();
         PassOnWhatOnlyTheWindowSaid();

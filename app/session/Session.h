@@ -46,6 +46,8 @@ private:
     void StartRunner();
     // The desktop runner, or none with the reason there is no window.
     std::unique_ptr<Runner> OpenWindow(std::string& whyNot);
+    // The desktop's window runner, or the page's in a browser.
+    std::unique_ptr<Runner> MakeWindowRunner(std::string& whyNot);
     std::unique_ptr<Runner> StartHeadless();
     // To the console and the lines the trace file gets.
     void PassOn(const std::vector<Engine::CaptureLogSink::Line>& lines);

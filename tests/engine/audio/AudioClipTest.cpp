@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "engine/content/ContentFetcher.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace AudioTests {
@@ -97,6 +101,52 @@ TEST_F(ClipMemoryTest, AFileGoneAfterLoadingPlaysAsSilenceAndIsLoggedOnce) {
     EXPECT_EQ(Driver().Log().Count(Engine::LogLevel::Error), 1u);
     EXPECT_TRUE(Driver().Log().Contains(Engine::LogLevel::Error, "audio/Gone.wav"));
     EXPECT_TRUE(Driver().Log().Contains(Engine::LogLevel::Error, "could not be read"));
+}
+
+// Serves files from memory as a page serves them from beside it: each fetch writes the file.
+class ServedFiles final : public Engine::ContentFetcher {
+public:
+    bool Has(const std::filesystem::path& file) const override { return Files.contains(file); }
+    bool Fetch(const std::filesystem::path& file, std::string& error) override {
+        ++Fetches;
+        if (!Reachable) {
+            error = "the server answered 503";
+            return false;
+        }
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << Files.at(file);
+        return true;
+    }
+
+    std::map<std::filesystem::path, std::string> Files;
+    bool Reachable = true;
+    int Fetches = 0;
+};
+
+TEST_F(ClipMemoryTest, AClipServedFromElsewhereIsFetchedWhenLoadedAndAgainOnceLetGo) {
+    auto served = std::make_shared<ServedFiles>();
+    const std::filesystem::path file = Content.Path / "audio/Served.wav";
+    served->Files[file] = MakeWav(LoopPcm16Stereo, LoopValues);
+    Runtime().GetResources().SetFetcher(served);
+
+    auto clip = LoadClip("Served");
+    ASSERT_NE(clip, nullptr) << "found through the fetcher, not on the disk";
+    EXPECT_EQ(served->Fetches, 1);
+    EXPECT_EQ(clip->Frames(), 3);
+    std::filesystem::remove(file);  // the fetcher let it go
+    auto& source = MakeSource("Source", clip, 1.0f);
+    const int64_t start = Audio().EventFrame() - Capture->FirstFrame();
+    source.Play();
+    Driver().StepFrames(1);
+    EXPECT_EQ(served->Fetches, 2) << "read again when first played";
+    EXPECT_EQ(Capture->Left(start), 0.25f);
+
+    served->Files[Content.Path / "audio/Down.wav"] = served->Files[file];
+    served->Reachable = false;
+    EXPECT_EQ(LoadClip("Down"), nullptr);
+    EXPECT_TRUE(Driver().Log().Contains(Engine::LogLevel::Error,
+                                        "could not be fetched: the server answered 503"));
+    EXPECT_EQ(LoadClip("Absent"), nullptr) << "neither on the disk nor served";
 }
 
 TEST_F(ClipMemoryTest, EachFileKeepsThePrecisionItHas) {
