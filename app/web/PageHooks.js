@@ -1,0 +1,79 @@
+// The page's side of PageHooks: `window.GlimmoWeb`, for a browser test or a person at the
+// console.
+mergeInto(LibraryManager.library, {
+    $GlimmoPage: {
+        records: [],
+    },
+
+    glimmo_web_page_start__deps: ["$GlimmoPage", "$GlimmoAudio", "malloc", "free"],
+    glimmo_web_page_start: function(user, rect, audio) {
+        var canvas = function() {
+            return document.getElementById("glimmo-canvas");
+        };
+        window.GlimmoWeb = {
+            FirstFrameMs: undefined,
+            Trace: function() {
+                return GlimmoPage.records.slice();
+            },
+            ObjectRect: function(path) {
+                var element = canvas();
+                if (!element)
+                    return null;
+                var out = _malloc(32);
+                var text = allocateUTF8(String(path));
+                {
+                    {
+                        { makeDynCall("viii", "rect") }
+                    }
+                }
+                (user, text, out);
+                var values = HEAPF64.subarray(out >> 3, (out >> 3) + 4).slice();
+                _free(text);
+                _free(out);
+                if (values[2] < 0)
+                    return null;
+                var box = element.getBoundingClientRect();
+                return {
+                    x: box.left + values[0],
+                    y: box.top + values[1],
+                    width: values[2],
+                    height: values[3]
+                };
+            },
+            Audio: function() {
+                var out = _malloc(16);
+                {
+                    {
+                        { makeDynCall("viii", "audio") }
+                    }
+                }
+                (user, out, out + 8);
+                var frames = HEAPF64[out >> 3], rate = HEAPF64[(out >> 3) + 1];
+                _free(out);
+                var context = GlimmoAudio.context;
+                return {
+                    state: context ? context.state : "closed",
+                    frames: frames,
+                    rate: context ? context.sampleRate : rate
+                };
+            },
+        };
+    },
+
+    glimmo_web_page_stop: function() {
+        delete window.GlimmoWeb;
+    },
+
+    glimmo_web_page_trace__deps: ["$GlimmoPage"],
+    glimmo_web_page_trace: function(json) {
+        GlimmoPage.records.push(JSON.parse(UTF8ToString(json)));
+    },
+
+    glimmo_web_page_first_frame: function() {
+        if (window.GlimmoWeb)
+            window.GlimmoWeb.FirstFrameMs = performance.now();
+        var status = document.getElementById("glimmo-status");
+        if (status)
+            status.style.display = "none";
+    },
+});

@@ -1,0 +1,574 @@
+#include "engine/backend/web/WebCanvas.h"
+
+#include <GLES2/gl2.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/TextLayout.h"
+
+extern "C" {
+using GlimmoPictureDone = void (*)(int texture, int width, int height, const char* error);
+void glimmo_web_load_picture(const char* url, int texture, GlimmoPictureDone done);
+int glimmo_web_has_font(const char* font);
+double glimmo_web_measure_text(const char* font, int size, const char* text);
+double glimmo_web_line_height(const char* font, int size);
+void glimmo_web_render_line(const char* font, int size, const char* text, int texture, int* width,
+                            int* height);
+void glimmo_web_canvas_layout(const char* selector, double* width, double* height, double* ratio);
+}
+
+namespace Engine {
+
+namespace {
+
+// Pictures no longer drawn this many frames after a scene switch are let go; a text line
+// not drawn for this long likewise.
+constexpr uint64_t SwitchHoldDraws = 30;
+constexpr uint64_t TextHoldDraws = 120;
+// Every face the page may lack falls back to this one, in the same style when it has it.
+constexpr std::string_view FallbackFont = "DejaVuSans";
+
+constexpr const char* VertexShader = R"(
+attribute vec2 aPosition;
+attribute vec2 aUv;
+attribute vec4 aTint;
+uniform vec2 uScale;
+uniform vec2 uOffset;
+varying vec2 vUv;
+varying vec4 vTint;
+void main() {
+    vUv = aUv;
+    vTint = aTint;
+    gl_Position = vec4(aPosition * uScale + uOffset, 0.0, 1.0);
+}
+)";
+
+constexpr const char* FragmentShader = R"(
+precision mediump float;
+uniform sampler2D uPicture;
+varying vec2 vUv;
+varying vec4 vTint;
+void main() {
+    gl_FragColor = texture2D(uPicture, vUv) * vTint;
+}
+)";
+
+struct Vertex {
+    float X, Y, U, V, R, G, B, A;
+};
+
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled == 0) {
+        char log[512] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("a shader does not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+void SetPictureSampling() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+GLuint NewTexture() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    SetPictureSampling();
+    return texture;
+}
+
+}  // namespace
+
+struct WebCanvas::Impl {
+    enum class State { Reading, Ready, Failed };
+
+    struct Picture {
+        GLuint Texture = 0;
+        int Width = 0;
+        int Height = 0;
+        State Now = State::Reading;
+        uint64_t LastWanted = 0;
+    };
+
+    struct Line {
+        GLuint Texture = 0;
+        int Width = 0;
+        int Height = 0;
+        uint64_t LastDrawn = 0;
+    };
+
+    // A text laid out for one box: its lines and their widths, in rendered pixels.
+    struct Layout {
+        std::vector<std::string> Lines;
+        std::vector<float> Widths;
+        float LineHeight = 0;
+        uint64_t LastDrawn = 0;
+    };
+
+    Impl(Options options, Logger& log) : Settings(std::move(options)), Log(log) {}
+
+    ~Impl() {
+        for (auto& [file, picture] : Pictures) {
+            glDeleteTextures(1, &picture.Texture);
+        }
+        for (auto& [key, line] : Lines) {
+            glDeleteTextures(1, &line.Texture);
+        }
+        glDeleteTextures(1, &White);
+        glDeleteBuffers(1, &Buffer);
+        glDeleteProgram(Program);
+        emscripten_webgl_destroy_context(Context);
+        if (Live == this) {
+            Live = nullptr;
+        }
+    }
+
+    bool Start(std::string& error) {
+        EmscriptenWebGLContextAttributes attributes;
+        emscripten_webgl_init_context_attributes(&attributes);
+        // The game covers the whole canvas: nothing of the page shows through it.
+        attributes.alpha = false;
+        attributes.depth = false;
+        attributes.stencil = false;
+        attributes.antialias = false;
+        attributes.premultipliedAlpha = false;
+        attributes.majorVersion = 1;
+        Context = emscripten_webgl_create_context(Settings.Selector.c_str(), &attributes);
+        if (Context <= 0) {
+            error = "the page gives no WebGL context (" + std::to_string(Context) + ")";
+            return false;
+        }
+        emscripten_webgl_make_context_current(Context);
+        return MakeProgram(error);
+    }
+
+    bool MakeProgram(std::string& error) {
+        const GLuint vertex = Compile(GL_VERTEX_SHADER, VertexShader, error);
+        const GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, FragmentShader, error) : 0;
+        if (fragment == 0) {
+            return false;
+        }
+        Program = glCreateProgram();
+        glAttachShader(Program, vertex);
+        glAttachShader(Program, fragment);
+        glBindAttribLocation(Program, 0, "aPosition");
+        glBindAttribLocation(Program, 1, "aUv");
+        glBindAttribLocation(Program, 2, "aTint");
+        glLinkProgram(Program);
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        GLint linked = 0;
+        glGetProgramiv(Program, GL_LINK_STATUS, &linked);
+        if (linked == 0) {
+            error = "the drawing program does not link";
+            return false;
+        }
+        ScaleUniform = glGetUniformLocation(Program, "uScale");
+        OffsetUniform = glGetUniformLocation(Program, "uOffset");
+        glGenBuffers(1, &Buffer);
+        const uint32_t white = 0xffffffffu;
+        White = NewTexture();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+        return true;
+    }
+
+    // Layout ------------------------------------------------------------------------------
+
+    void FitCanvas() {
+        double cssWidth = 0, cssHeight = 0, ratio = 1;
+        glimmo_web_canvas_layout(Settings.Selector.c_str(), &cssWidth, &cssHeight, &ratio);
+        const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+        const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+        if (width != Box.DrawableWidth || height != Box.DrawableHeight) {
+            emscripten_set_canvas_element_size(Settings.Selector.c_str(), width, height);
+        }
+        Box.DeviceWidth = Settings.DeviceWidth;
+        Box.DeviceHeight = Settings.DeviceHeight;
+        Box.WindowWidth = std::max(1, static_cast<int>(std::lround(cssWidth)));
+        Box.WindowHeight = std::max(1, static_cast<int>(std::lround(cssHeight)));
+        Box.DrawableWidth = width;
+        Box.DrawableHeight = height;
+    }
+
+    // Drawable pixels per device pixel.
+    float Scale() const {
+        return Box.DeviceWidth > 0 ? Box.Picture().Width / static_cast<float>(Box.DeviceWidth)
+                                   : 1.0f;
+    }
+
+    // Drawing -----------------------------------------------------------------------------
+
+    void Draw(const DrawList& list) {
+        emscripten_webgl_make_context_current(Context);
+        ++Draws;
+        if (list.Scenes != Scenes) {
+            Scenes = list.Scenes;
+            SwitchedAt = Draws;
+        }
+        FitCanvas();
+        BeginFrame(list.Clear);
+        for (const DrawCommand& command : list.Commands) {
+            switch (command.Kind) {
+                case DrawKind::Fill:
+                    DrawFill(command);
+                    break;
+                case DrawKind::Image:
+                    DrawImage(command);
+                    break;
+                case DrawKind::Text:
+                    DrawText(command);
+                    break;
+            }
+        }
+        Flush();
+        LetGo();
+    }
+
+    void BeginFrame(Color clear) {
+        glViewport(0, 0, Box.DrawableWidth, Box.DrawableHeight);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const DrawRect picture = Box.Picture();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(std::lround(picture.X)),
+                  static_cast<GLint>(std::lround(Box.DrawableHeight - picture.Y - picture.Height)),
+                  static_cast<GLsizei>(std::lround(picture.Width)),
+                  static_cast<GLsizei>(std::lround(picture.Height)));
+        glClearColor(clear.R, clear.G, clear.B, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+
+        glUseProgram(Program);
+        const float scale = Scale();
+        const float width = static_cast<float>(Box.DrawableWidth);
+        const float height = static_cast<float>(Box.DrawableHeight);
+        glUniform2f(ScaleUniform, 2 * scale / width, -2 * scale / height);
+        glUniform2f(OffsetUniform, 2 * picture.X / width - 1, 1 - 2 * picture.Y / height);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindBuffer(GL_ARRAY_BUFFER, Buffer);
+        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, U)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(Vertex, R)));
+        glActiveTexture(GL_TEXTURE0);
+        Bound = 0;
+    }
+
+    // A rectangle in device pixels with its texture's part (u0, v0 top-left; u1, v1
+    // bottom-right), tinted.
+    void Quad(GLuint texture, DrawRect target, float u0, float v0, float u1, float v1, Color tint) {
+        if (texture != Bound) {
+            Flush();
+            Bound = texture;
+        }
+        const float x0 = target.X, y0 = target.Y;
+        const float x1 = target.X + target.Width, y1 = target.Y + target.Height;
+        const Vertex corners[4] = {{x0, y0, u0, v0, tint.R, tint.G, tint.B, tint.A},
+                                   {x1, y0, u1, v0, tint.R, tint.G, tint.B, tint.A},
+                                   {x0, y1, u0, v1, tint.R, tint.G, tint.B, tint.A},
+                                   {x1, y1, u1, v1, tint.R, tint.G, tint.B, tint.A}};
+        for (int index : {0, 1, 2, 2, 1, 3}) {
+            Batch.push_back(corners[index]);
+        }
+    }
+
+    void Flush() {
+        if (Batch.empty()) {
+            return;
+        }
+        glBindTexture(GL_TEXTURE_2D, Bound);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Batch.size() * sizeof(Vertex)),
+                     Batch.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(Batch.size()));
+        Batch.clear();
+    }
+
+    void DrawFill(const DrawCommand& command) {
+        const DrawRect& box = command.Target;
+        if (command.Border <= 0) {
+            Quad(White, box, 0, 0, 1, 1, command.Tint);
+            return;
+        }
+        const float border = std::min({command.Border, box.Width / 2, box.Height / 2});
+        const float inner = box.Height - 2 * border;
+        Quad(White, {box.X, box.Y, box.Width, border}, 0, 0, 1, 1, command.Tint);
+        Quad(White, {box.X, box.Y + box.Height - border, box.Width, border}, 0, 0, 1, 1,
+             command.Tint);
+        Quad(White, {box.X, box.Y + border, border, inner}, 0, 0, 1, 1, command.Tint);
+        Quad(White, {box.X + box.Width - border, box.Y + border, border, inner}, 0, 0, 1, 1,
+             command.Tint);
+    }
+
+    void DrawImage(const DrawCommand& command) {
+        Picture* picture = Want(command.ImageFile);
+        if (picture == nullptr || picture->Now != State::Ready) {
+            return;
+        }
+        const float width = static_cast<float>(picture->Width);
+        const float height = static_cast<float>(picture->Height);
+        DrawRect source = command.Source;
+        if (source.Width <= 0 || source.Height <= 0) {
+            source = {0, 0, width, height};
+        }
+        // Sprites count y from the file's bottom; the texture's rows run from its top.
+        float u0 = source.X / width, u1 = (source.X + source.Width) / width;
+        float v0 = (height - source.Y - source.Height) / height, v1 = (height - source.Y) / height;
+        if (command.FlipX) {
+            std::swap(u0, u1);
+        }
+        if (command.FlipY) {
+            std::swap(v0, v1);
+        }
+        Quad(picture->Texture, command.Target, u0, v0, u1, v1, command.Tint);
+    }
+
+    // Pictures ----------------------------------------------------------------------------
+
+    // The picture as it stands, its read started if it was not; none for no file.
+    Picture* Want(const std::filesystem::path& file) {
+        if (file.empty()) {
+            return nullptr;
+        }
+        auto [found, added] = Pictures.try_emplace(file.string());
+        Picture& picture = found->second;
+        picture.LastWanted = Draws;
+        if (added) {
+            picture.Texture = NewTexture();
+            ByTexture[picture.Texture] = found->first;
+            const std::string url = Settings.UrlOf ? Settings.UrlOf(file) : file.string();
+            glimmo_web_load_picture(url.c_str(), static_cast<int>(picture.Texture),
+                                    &Impl::PictureRead);
+        }
+        return &picture;
+    }
+
+    static void PictureRead(int texture, int width, int height, const char* error) {
+        if (Live != nullptr) {
+            Live->Arrived(static_cast<GLuint>(texture), width, height, error);
+        }
+    }
+
+    void Arrived(GLuint texture, int width, int height, const char* error) {
+        auto name = ByTexture.find(texture);
+        if (name == ByTexture.end()) {
+            return;
+        }
+        Picture& picture = Pictures.at(name->second);
+        if (width <= 0 || height <= 0) {
+            picture.Now = State::Failed;
+            Log.Error("The picture " + name->second +
+                      " cannot be read: " + (error != nullptr ? error : "it is empty"));
+            return;
+        }
+        picture.Width = width;
+        picture.Height = height;
+        picture.Now = State::Ready;
+    }
+
+    // After a scene switch, what the new scenes have not drawn or asked for is let go; texts
+    // not drawn for a while likewise.
+    void LetGo() {
+        if (Draws - SwitchedAt == SwitchHoldDraws) {
+            std::erase_if(Pictures, [&](auto& entry) {
+                Picture& picture = entry.second;
+                if (picture.LastWanted >= SwitchedAt || picture.Now == State::Reading) {
+                    return false;
+                }
+                ByTexture.erase(picture.Texture);
+                glDeleteTextures(1, &picture.Texture);
+                return true;
+            });
+        }
+        if (Draws % TextHoldDraws == 0) {
+            std::erase_if(Lines, [&](auto& entry) {
+                if (Draws - entry.second.LastDrawn < TextHoldDraws) {
+                    return false;
+                }
+                glDeleteTextures(1, &entry.second.Texture);
+                return true;
+            });
+            std::erase_if(Layouts, [&](auto& entry) {
+                return Draws - entry.second.LastDrawn >= TextHoldDraws;
+            });
+        }
+    }
+
+    // Texts -------------------------------------------------------------------------------
+
+    const std::string& FontFor(const std::string& name) {
+        if (auto found = Faces.find(name); found != Faces.end()) {
+            return found->second;
+        }
+        std::string face = name;
+        if (glimmo_web_has_font(name.c_str()) == 0) {
+            const size_t dash = name.rfind('-');
+            const std::string sameStyle =
+                std::string(FallbackFont) + (dash == std::string::npos ? "" : name.substr(dash));
+            face =
+                glimmo_web_has_font(sameStyle.c_str()) != 0 ? sameStyle : std::string(FallbackFont);
+            if (!name.empty() && name != FallbackFont) {
+                Log.Warning("Font \"" + name + "\" is not on the page; using " + face);
+            }
+        }
+        return Faces.emplace(name, std::move(face)).first->second;
+    }
+
+    Layout& LaidOut(const std::string& font, int size, const DrawCommand& command, float scale) {
+        std::string key = font + '\x1f' + std::to_string(size) + '\x1f' +
+                          std::to_string(std::lround(command.Target.Width * scale)) + '\x1f' +
+                          command.Text;
+        auto [found, added] = Layouts.try_emplace(std::move(key));
+        Layout& layout = found->second;
+        layout.LastDrawn = Draws;
+        if (!added) {
+            return layout;
+        }
+        auto measure = [&](std::string_view text) {
+            const std::string line(text);
+            return static_cast<float>(glimmo_web_measure_text(font.c_str(), size, line.c_str()));
+        };
+        layout.Lines = WrapText(command.Text, command.Target.Width * scale, measure);
+        for (const std::string& line : layout.Lines) {
+            layout.Widths.push_back(measure(line) / scale);
+        }
+        layout.LineHeight = static_cast<float>(glimmo_web_line_height(font.c_str(), size)) / scale;
+        return layout;
+    }
+
+    Line& Rendered(const std::string& font, int size, const std::string& text) {
+        std::string key = font + '\x1f' + std::to_string(size) + '\x1f' + text;
+        auto [found, added] = Lines.try_emplace(std::move(key));
+        Line& line = found->second;
+        line.LastDrawn = Draws;
+        if (added) {
+            line.Texture = NewTexture();
+            glimmo_web_render_line(font.c_str(), size, text.c_str(), static_cast<int>(line.Texture),
+                                   &line.Width, &line.Height);
+            Bound = 0;  // the upload bound the line's texture
+        }
+        return line;
+    }
+
+    void DrawText(const DrawCommand& command) {
+        if (command.Text.empty()) {
+            return;
+        }
+        const float scale = Scale();
+        const std::string& font = FontFor(command.Font);
+        const int size = std::max(1, static_cast<int>(std::lround(command.FontSize * scale)));
+        if (glimmo_web_measure_text(font.c_str(), size, "x") < 0) {
+            return;  // the face is still loading
+        }
+        Layout& layout = LaidOut(font, size, command, scale);
+        const std::vector<Vector2> corners =
+            PlaceLines(layout.Widths, layout.LineHeight, command.Target, command.Alignment);
+        for (size_t i = 0; i < layout.Lines.size(); ++i) {
+            if (layout.Lines[i].empty()) {
+                continue;
+            }
+            const Line& line = Rendered(font, size, layout.Lines[i]);
+            // The line's texture holds a pixel of room to its left.
+            const DrawRect target{corners[i].X - 1 / scale, corners[i].Y, line.Width / scale,
+                                  line.Height / scale};
+            Quad(line.Texture, target, 0, 0, 1, 1, command.Tint);
+        }
+    }
+
+    // The canvas the browser's picture reads report to: there is one per page, and a read that
+    // ends after it has gone finds none.
+    static inline Impl* Live = nullptr;
+
+    Options Settings;
+    Logger& Log;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE Context = 0;
+    GLuint Program = 0;
+    GLint ScaleUniform = -1;
+    GLint OffsetUniform = -1;
+    GLuint Buffer = 0;
+    GLuint White = 0;
+    GLuint Bound = 0;
+    std::vector<Vertex> Batch;
+    Letterbox Box;
+    uint64_t Draws = 0;
+    uint64_t Scenes = 0;
+    uint64_t SwitchedAt = 0;
+    std::unordered_map<std::string, Picture> Pictures;
+    std::unordered_map<GLuint, std::string> ByTexture;
+    std::unordered_map<std::string, std::string> Faces;
+    std::unordered_map<std::string, Layout> Layouts;
+    std::unordered_map<std::string, Line> Lines;
+};
+
+std::unique_ptr<WebCanvas> WebCanvas::Open(Options options, Logger& log, std::string& whyNot) {
+    auto impl = std::make_unique<Impl>(std::move(options), log);
+    if (!impl->Start(whyNot)) {
+        return nullptr;
+    }
+    Impl::Live = impl.get();
+    impl->FitCanvas();
+    return std::unique_ptr<WebCanvas>(new WebCanvas(std::move(impl)));
+}
+
+WebCanvas::WebCanvas(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+
+WebCanvas::~WebCanvas() = default;
+
+void WebCanvas::Draw(const DrawList& list) {
+    _impl->Draw(list);
+}
+
+void WebCanvas::Prefetch(const PictureForecast& forecast) {
+    for (const std::filesystem::path& file : forecast.Files()) {
+        _impl->Want(file);
+    }
+}
+
+const Letterbox& WebCanvas::CurrentLetterbox() const {
+    return _impl->Box;
+}
+
+std::string WebCanvas::RendererName() const {
+    emscripten_webgl_make_context_current(_impl->Context);
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(version ? version : "WebGL") + " (" + (renderer ? renderer : "?") + ")";
+}
+
+size_t WebCanvas::PicturesHeld() const {
+    return _impl->Pictures.size();
+}
+
+size_t WebCanvas::PictureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [file, picture] : _impl->Pictures) {
+        bytes += static_cast<size_t>(picture.Width) * static_cast<size_t>(picture.Height) * 4;
+    }
+    return bytes;
+}
+
+}  // namespace Engine
