@@ -1,5 +1,7 @@
 // The page's side of PageHooks: `window.GlimmoWeb`, for a browser test or a person at the
 // console.
+// The makeDynCall calls in triple braces are emscripten's macros, expanded as the page is built;
+// the formatter leaves them be.
 mergeInto(LibraryManager.library, {
     $GlimmoPage: {
         records: [],
@@ -21,12 +23,9 @@ mergeInto(LibraryManager.library, {
                     return null;
                 var out = _malloc(32);
                 var text = allocateUTF8(String(path));
-                {
-                    {
-                        { makeDynCall("viii", "rect") }
-                    }
-                }
-                (user, text, out);
+                // clang-format off
+                {{{ makeDynCall("viii", "rect") }}}(user, text, out);
+                // clang-format on
                 var values = HEAPF64.subarray(out >> 3, (out >> 3) + 4).slice();
                 _free(text);
                 _free(out);
@@ -42,12 +41,9 @@ mergeInto(LibraryManager.library, {
             },
             Audio: function() {
                 var out = _malloc(16);
-                {
-                    {
-                        { makeDynCall("viii", "audio") }
-                    }
-                }
-                (user, out, out + 8);
+                // clang-format off
+                {{{ makeDynCall("viii", "audio") }}}(user, out, out + 8);
+                // clang-format on
                 var frames = HEAPF64[out >> 3], rate = HEAPF64[(out >> 3) + 1];
                 _free(out);
                 var context = GlimmoAudio.context;

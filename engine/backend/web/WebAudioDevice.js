@@ -1,6 +1,8 @@
 // The page's side of WebAudioDevice: an audio context whose script processor asks the mixer for
 // each buffer. Browsers keep a context suspended until the page is touched or clicked, so the
 // first pointer or key press starts it.
+// The makeDynCall calls in triple braces are emscripten's macros, expanded as the page is built;
+// the formatter leaves them be.
 mergeInto(LibraryManager.library, {
     $GlimmoAudio: {
         context: null,
@@ -39,12 +41,9 @@ mergeInto(LibraryManager.library, {
                 right.fill(0);
                 return;
             }
-            {
-                {
-                    { makeDynCall("vii", "fill") }
-                }
-            }
-            (user, frames);
+            // clang-format off
+            {{{ makeDynCall("vii", "fill") }}}(user, frames);
+            // clang-format on
             var samples = HEAPF32.subarray(buffer >> 2, (buffer >> 2) + 2 * frames);
             for (var i = 0; i < frames; ++i) {
                 left[i] = samples[2 * i];

@@ -1,5 +1,7 @@
 // The page's side of WebCanvas: pictures decoded by the browser straight into the canvas's GL
 // textures, and lines of text set in the page's fonts.
+// The makeDynCall calls in triple braces are emscripten's macros, expanded as the page is built;
+// the formatter leaves them be.
 mergeInto(LibraryManager.library, {
     $GlimmoCanvas: {
         // One 2D context for measuring, another whose canvas each line is drawn on before upload.
@@ -26,12 +28,9 @@ mergeInto(LibraryManager.library, {
             if (!GL.textures[texture])
                 return;
             var text = error ? allocateUTF8(error) : 0;
-            {
-                {
-                    { makeDynCall("viiii", "done") }
-                }
-            }
-            (texture, width, height, text);
+            // clang-format off
+            {{{ makeDynCall("viiii", "done") }}}(texture, width, height, text);
+            // clang-format on
             if (text)
                 _free(text);
         };

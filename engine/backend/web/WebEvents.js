@@ -1,5 +1,7 @@
 // The page's side of WebEvents: pointer events of the canvas (mouse, pen and every finger
 // alike), the keys a player expects, and the page being hidden or shown.
+// The makeDynCall calls in triple braces are emscripten's macros, expanded as the page is built;
+// the formatter leaves them be.
 mergeInto(LibraryManager.library, {
     $GlimmoEvents: {
         listeners: [],
@@ -20,13 +22,10 @@ mergeInto(LibraryManager.library, {
             return 0;
         var send = function(phase, event) {
             var box = canvas.getBoundingClientRect();
-            {
-                {
-                    { makeDynCall("viiiddi", "pointer") }
-                }
-            }
-            (user, phase, event.pointerId, event.clientX - box.left, event.clientY - box.top,
+            // clang-format off
+            {{{ makeDynCall("viiiddi", "pointer") }}}(user, phase, event.pointerId, event.clientX - box.left, event.clientY - box.top,
              event.pointerType === "mouse" ? 1 : 0);
+            // clang-format on
         };
         var held = {};
         GlimmoEvents.listen(canvas, "pointerdown", function(event) {
@@ -83,30 +82,21 @@ mergeInto(LibraryManager.library, {
             }
             if (action < 0)
                 return;
-            {
-                {
-                    { makeDynCall("vii", "key") }
-                }
-            }
-            (user, action);
+            // clang-format off
+            {{{ makeDynCall("vii", "key") }}}(user, action);
+            // clang-format on
             event.preventDefault();
         });
         GlimmoEvents.listen(document, "visibilitychange", function() {
-            {
-                {
-                    { makeDynCall("vii", "shown") }
-                }
-            }
-            (user, document.visibilityState === "visible" ? 1 : 0);
+            // clang-format off
+            {{{ makeDynCall("vii", "shown") }}}(user, document.visibilityState === "visible" ? 1 : 0);
+            // clang-format on
         });
         GlimmoEvents.listen(window, "blur", function() {
             held = {};
-            {
-                {
-                    { makeDynCall("vi", "blur") }
-                }
-            }
-            (user);
+            // clang-format off
+            {{{ makeDynCall("vi", "blur") }}}(user);
+            // clang-format on
         });
         return 1;
     },
