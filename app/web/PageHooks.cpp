@@ -14,7 +14,9 @@
 extern "C" {
 using GlimmoRectCall = void (*)(void*, const char*, double*);
 using GlimmoAudioCall = void (*)(void*, double*, double*);
-void glimmo_web_page_start(void* user, GlimmoRectCall rect, GlimmoAudioCall audio);
+using GlimmoStatsCall = void (*)(void*, double*);
+void glimmo_web_page_start(void* user, GlimmoRectCall rect, GlimmoAudioCall audio,
+                           GlimmoStatsCall stats);
 void glimmo_web_page_stop();
 void glimmo_web_page_trace(const char* json);
 void glimmo_web_page_first_frame();
@@ -39,7 +41,7 @@ public:
 PageHooks::PageHooks(Engine::WebDriver& driver)
     : _driver(driver), _trace(std::make_shared<PageTraceSink>()) {
     _driver.GetRuntime().GetTrace().AddSink(_trace);
-    glimmo_web_page_start(this, &PageHooks::ObjectRect, &PageHooks::Audio);
+    glimmo_web_page_start(this, &PageHooks::ObjectRect, &PageHooks::Audio, &PageHooks::Stats);
 }
 
 PageHooks::~PageHooks() {
@@ -80,6 +82,17 @@ void PageHooks::Audio(void* user, double* frames, double* rate) {
     Engine::WebAudioDevice* sound = hooks._driver.Sound();
     *frames = sound ? static_cast<double>(sound->FramesTaken()) : 0;
     *rate = sound ? sound->Rate() : 0;
+}
+
+}  // namespace GlimmoApp
+
+namespace GlimmoApp {
+
+void PageHooks::Stats(void* user, double* values) {
+    auto& hooks = *static_cast<PageHooks*>(user);
+    values[0] = static_cast<double>(hooks._driver.GetRuntime().GetTime().FrameCount());
+    values[1] = static_cast<double>(hooks._driver.Canvas().PicturesHeld());
+    values[2] = static_cast<double>(hooks._driver.Canvas().PictureBytes());
 }
 
 }  // namespace GlimmoApp

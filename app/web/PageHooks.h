@@ -24,6 +24,8 @@ public:
 private:
     static void ObjectRect(void* user, const char* path, double* rect);
     static void Audio(void* user, double* frames, double* rate);
+    // The runtime's frame count, and the pictures the canvas holds and their bytes.
+    static void Stats(void* user, double* values);
 
     Engine::WebDriver& _driver;
     std::shared_ptr<Engine::TraceSink> _trace;

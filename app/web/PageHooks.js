@@ -8,7 +8,7 @@ mergeInto(LibraryManager.library, {
     },
 
     glimmo_web_page_start__deps: ["$GlimmoPage", "$GlimmoAudio", "malloc", "free"],
-    glimmo_web_page_start: function(user, rect, audio) {
+    glimmo_web_page_start: function(user, rect, audio, stats) {
         var canvas = function() {
             return document.getElementById("glimmo-canvas");
         };
@@ -37,6 +37,21 @@ mergeInto(LibraryManager.library, {
                     y: box.top + values[1],
                     width: values[2],
                     height: values[3]
+                };
+            },
+            // The frames run, the pictures held and their bytes, and the WebAssembly heap.
+            Stats: function() {
+                var out = _malloc(24);
+                // clang-format off
+                {{{ makeDynCall("vii", "stats") }}}(user, out);
+                // clang-format on
+                var values = HEAPF64.subarray(out >> 3, (out >> 3) + 3).slice();
+                _free(out);
+                return {
+                    frame: values[0],
+                    pictures: values[1],
+                    pictureBytes: values[2],
+                    heapBytes: HEAP8.length
                 };
             },
             Audio: function() {

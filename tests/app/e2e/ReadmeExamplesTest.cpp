@@ -43,6 +43,11 @@ Readme ReadReadme() {
             continue;
         }
         const std::string code = line.substr(4);
+        // The web version's lines build and serve a page, not glimmo options: the browser test
+        // plays them.
+        if (code.starts_with(std::string(PlayCommand) + "--web")) {
+            continue;
+        }
         if (code.starts_with(PlayCommand) && code.size() > std::string(PlayCommand).size()) {
             readme.Commands.push_back(code);
         } else if (code.starts_with("glimmo ")) {
