@@ -46,8 +46,8 @@ export function ChromiumPath() {
         "no chromium on PATH: install it (scripts/setup.sh web) or set GLIMMO_CHROMIUM to its path");
 }
 
-// Resolves to { context, Close() }: a browser context on a profile folder of its own, removed
-// again by Close.
+// Resolves to { context, Profile, Close() }: a browser context on a profile folder of its own
+// (Profile), removed again by Close.
 export async function LaunchChromium(contextOptions) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "glimmo-chromium-"));
     let context;
@@ -65,6 +65,7 @@ export async function LaunchChromium(contextOptions) {
     }
     return {
         context,
+        Profile: profile,
         Close: async () => {
             await context.close().catch(() => {});
             fs.rmSync(profile, {recursive: true, force: true});
