@@ -16,7 +16,7 @@
 
 extern "C" {
 using GlimmoPictureDone = void (*)(int texture, int width, int height, const char* error);
-void glimmo_web_load_picture(const char* url, int texture, GlimmoPictureDone done);
+void glimmo_web_load_picture(const char* url, int texture, double scale, GlimmoPictureDone done);
 int glimmo_web_has_font(const char* font);
 double glimmo_web_measure_text(const char* font, int size, const char* text);
 double glimmo_web_line_height(const char* font, int size);
@@ -103,9 +103,15 @@ struct WebCanvas::Impl {
 
     struct Picture {
         GLuint Texture = 0;
+        // The file's own size, which sprites' rectangles count in.
         int Width = 0;
         int Height = 0;
         State Now = State::Reading;
+        // The texture's pixels per file pixel as held, and as being read (0: no read).
+        float Held = 0;
+        float Asked = 0;
+        // A sharper read failed: what is held stays.
+        bool Sharpest = false;
         uint64_t LastWanted = 0;
     };
 
@@ -325,7 +331,7 @@ struct WebCanvas::Impl {
     }
 
     void DrawImage(const DrawCommand& command) {
-        Picture* picture = Want(command.ImageFile);
+        Picture* picture = Want(command.ImageFile, ScaleDrawn(command));
         if (picture == nullptr || picture->Now != State::Ready) {
             return;
         }
@@ -347,21 +353,40 @@ struct WebCanvas::Impl {
         Quad(picture->Texture, command.Target, u0, v0, u1, v1, command.Tint);
     }
 
+    // The canvas's pixels per file pixel the command draws at: what its picture needs held. A
+    // command that names no part of its file is taken at the file's own size.
+    float ScaleDrawn(const DrawCommand& command) const {
+        const DrawRect& source = command.Source;
+        if (source.Width <= 0 || source.Height <= 0) {
+            return 1;
+        }
+        const float scale = Scale();
+        return std::max(command.Target.Width * scale / source.Width,
+                        command.Target.Height * scale / source.Height);
+    }
+
     // Pictures ----------------------------------------------------------------------------
 
-    // The picture as it stands, its read started if it was not; none for no file.
-    Picture* Want(const std::filesystem::path& file) {
+    // The picture as it stands, read if it was not, or read again when it is to be drawn larger
+    // than it is held; none for no file. Pictures are held at the size they are drawn, in
+    // sixteenths of the file's, never above it.
+    Picture* Want(const std::filesystem::path& file, float scale) {
         if (file.empty()) {
             return nullptr;
         }
+        const float wanted = std::clamp(std::ceil(scale * 16) / 16, 1.0f / 16, 1.0f);
         auto [found, added] = Pictures.try_emplace(file.string());
         Picture& picture = found->second;
         picture.LastWanted = Draws;
         if (added) {
             picture.Texture = NewTexture();
             ByTexture[picture.Texture] = found->first;
+        }
+        const bool sharper = wanted > picture.Held * 1.25f && wanted > picture.Asked;
+        if (picture.Now != State::Failed && !picture.Sharpest && sharper) {
+            picture.Asked = wanted;
             const std::string url = Settings.UrlOf ? Settings.UrlOf(file) : file.string();
-            glimmo_web_load_picture(url.c_str(), static_cast<int>(picture.Texture),
+            glimmo_web_load_picture(url.c_str(), static_cast<int>(picture.Texture), wanted,
                                     &Impl::PictureRead);
         }
         return &picture;
@@ -380,13 +405,22 @@ struct WebCanvas::Impl {
         }
         Picture& picture = Pictures.at(name->second);
         if (width <= 0 || height <= 0) {
+            const std::string why = error != nullptr ? error : "it is empty";
+            picture.Asked = 0;
+            if (picture.Now == State::Ready) {
+                // Drawn as it is held, if less sharp, and not read again.
+                picture.Sharpest = true;
+                Log.Warning("The picture " + name->second + " cannot be read again: " + why);
+                return;
+            }
             picture.Now = State::Failed;
-            Log.Error("The picture " + name->second +
-                      " cannot be read: " + (error != nullptr ? error : "it is empty"));
+            Log.Error("The picture " + name->second + " cannot be read: " + why);
             return;
         }
         picture.Width = width;
         picture.Height = height;
+        picture.Held = picture.Asked;
+        picture.Asked = 0;
         picture.Now = State::Ready;
     }
 
@@ -543,8 +577,20 @@ void WebCanvas::Draw(const DrawList& list) {
 }
 
 void WebCanvas::Prefetch(const PictureForecast& forecast) {
-    for (const std::filesystem::path& file : forecast.Files()) {
-        _impl->Want(file);
+    // What the first frame draws through the camera comes at its size; the rest (laid out only
+    // once the scene opens) whole.
+    std::unordered_map<std::string, float> scales;
+    for (const DrawCommand& command : forecast.Drawn.Commands) {
+        if (command.Kind == DrawKind::Image && !command.ImageFile.empty()) {
+            float& scale = scales[command.ImageFile.string()];
+            scale = std::max(scale, _impl->ScaleDrawn(command));
+        }
+    }
+    for (const PictureForecast::Part& part : forecast.Others) {
+        scales[part.File.string()] = 1;
+    }
+    for (const auto& [file, scale] : scales) {
+        _impl->Want(file, scale);
     }
 }
 
@@ -566,7 +612,9 @@ size_t WebCanvas::PicturesHeld() const {
 size_t WebCanvas::PictureBytes() const {
     size_t bytes = 0;
     for (const auto& [file, picture] : _impl->Pictures) {
-        bytes += static_cast<size_t>(picture.Width) * static_cast<size_t>(picture.Height) * 4;
+        const double held = picture.Held;
+        bytes += static_cast<size_t>(std::lround(picture.Width * held) *
+                                     std::lround(picture.Height * held) * 4);
     }
     return bytes;
 }

@@ -18,11 +18,12 @@ mergeInto(LibraryManager.library, {
         },
     },
 
-    // Starts reading a picture into `texture`; `done(texture, width, height, error)` follows on
-    // the main thread, width 0 and an error text when it failed, unless the texture was let go
-    // meanwhile.
+    // Starts reading a picture into `texture`, `scale` times its size (at most 1: pictures are
+    // kept at the size they are drawn); `done(texture, width, height, error)` follows on the
+    // main thread with the file's own size, width 0 and an error text when it failed, unless the
+    // texture was let go meanwhile.
     glimmo_web_load_picture__deps: ["$GL", "$GlimmoCanvas", "free"],
-    glimmo_web_load_picture: function(url, texture, done) {
+    glimmo_web_load_picture: function(url, texture, scale, done) {
         var address = UTF8ToString(url);
         var report = function(width, height, error) {
             if (!GL.textures[texture])
@@ -34,15 +35,32 @@ mergeInto(LibraryManager.library, {
             if (text)
                 _free(text);
         };
+        var options = {premultiplyAlpha: "none", colorSpaceConversion: "none"};
+        var width = 0, height = 0;
         fetch(address)
             .then(function(response) {
                 if (!response.ok)
-                    throw new Error("HTTP " + response.status);
+                    throw new Error("the server answered " + response.status);
                 return response.blob();
             })
             .then(function(blob) {
-                return createImageBitmap(
-                    blob, {premultiplyAlpha: "none", colorSpaceConversion: "none"});
+                return createImageBitmap(blob, options);
+            })
+            .then(function(bitmap) {
+                width = bitmap.width;
+                height = bitmap.height;
+                if (scale >= 1)
+                    return bitmap;
+                var shrunk = createImageBitmap(bitmap, {
+                    premultiplyAlpha: "none",
+                    resizeWidth: Math.max(1, Math.round(width * scale)),
+                    resizeHeight: Math.max(1, Math.round(height * scale)),
+                    resizeQuality: "high",
+                });
+                return shrunk.then(function(small) {
+                    bitmap.close();
+                    return small;
+                });
             })
             .then(function(bitmap) {
                 var gl = GLctx;
@@ -54,7 +72,6 @@ mergeInto(LibraryManager.library, {
                 gl.bindTexture(gl.TEXTURE_2D, target);
                 gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
                 gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-                var width = bitmap.width, height = bitmap.height;
                 bitmap.close();
                 report(width, height, null);
             })
