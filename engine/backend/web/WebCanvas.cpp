@@ -33,6 +33,10 @@ namespace {
 // not drawn for this long likewise.
 constexpr uint64_t SwitchHoldDraws = 30;
 constexpr uint64_t TextHoldDraws = 120;
+// A picture held much sharper than its first draws since it came ask (a screen's picture read
+// ahead whole) is read again at their size.
+constexpr uint64_t FitAfterDraws = 60;
+constexpr float FitOver = 1.5f;
 // Every face the page may lack falls back to this one, in the same style when it has it.
 constexpr std::string_view FallbackFont = "DejaVuSans";
 
@@ -110,9 +114,12 @@ struct WebCanvas::Impl {
         // The texture's pixels per file pixel as held, and as being read (0: no read).
         float Held = 0;
         float Asked = 0;
-        // A sharper read failed: what is held stays.
-        bool Sharpest = false;
+        // A read again failed: what is held stays, and no more reads are tried.
+        bool NoMoreReads = false;
         uint64_t LastWanted = 0;
+        // The most it was drawn at since it came, and when it came.
+        float MostDrawn = 0;
+        uint64_t ArrivedAt = 0;
     };
 
     struct Line {
@@ -246,6 +253,7 @@ struct WebCanvas::Impl {
             }
         }
         Flush();
+        FitToDraws();
         LetGo();
     }
 
@@ -331,10 +339,12 @@ struct WebCanvas::Impl {
     }
 
     void DrawImage(const DrawCommand& command) {
-        Picture* picture = Want(command.ImageFile, ScaleDrawn(command));
+        const float drawn = ScaleDrawn(command);
+        Picture* picture = Want(command.ImageFile, drawn);
         if (picture == nullptr || picture->Now != State::Ready) {
             return;
         }
+        picture->MostDrawn = std::max(picture->MostDrawn, drawn);
         const float width = static_cast<float>(picture->Width);
         const float height = static_cast<float>(picture->Height);
         DrawRect source = command.Source;
@@ -368,13 +378,11 @@ struct WebCanvas::Impl {
     // Pictures ----------------------------------------------------------------------------
 
     // The picture as it stands, read if it was not, or read again when it is to be drawn larger
-    // than it is held; none for no file. Pictures are held at the size they are drawn, in
-    // sixteenths of the file's, never above it.
+    // than it is held; none for no file.
     Picture* Want(const std::filesystem::path& file, float scale) {
         if (file.empty()) {
             return nullptr;
         }
-        const float wanted = std::clamp(std::ceil(scale * 16) / 16, 1.0f / 16, 1.0f);
         auto [found, added] = Pictures.try_emplace(file.string());
         Picture& picture = found->second;
         picture.LastWanted = Draws;
@@ -382,14 +390,40 @@ struct WebCanvas::Impl {
             picture.Texture = NewTexture();
             ByTexture[picture.Texture] = found->first;
         }
-        const bool sharper = wanted > picture.Held * 1.25f && wanted > picture.Asked;
-        if (picture.Now != State::Failed && !picture.Sharpest && sharper) {
-            picture.Asked = wanted;
-            const std::string url = Settings.UrlOf ? Settings.UrlOf(file) : file.string();
-            glimmo_web_load_picture(url.c_str(), static_cast<int>(picture.Texture), wanted,
-                                    &Impl::PictureRead);
+        const float wanted = Held(scale);
+        if (wanted > picture.Held * 1.25f && wanted > picture.Asked) {
+            Read(found->first, picture, wanted);
         }
         return &picture;
+    }
+
+    // Pictures are held at the size they are drawn, in sixteenths of the file's, never above it.
+    static float Held(float scale) {
+        return std::clamp(std::ceil(scale * 16) / 16, 1.0f / 16, 1.0f);
+    }
+
+    void Read(const std::string& file, Picture& picture, float scale) {
+        if (picture.Now == State::Failed || picture.NoMoreReads) {
+            return;
+        }
+        picture.Asked = scale;
+        const std::string url = Settings.UrlOf ? Settings.UrlOf(file) : file;
+        glimmo_web_load_picture(url.c_str(), static_cast<int>(picture.Texture), scale,
+                                &Impl::PictureRead);
+    }
+
+    // Pictures read ahead whole that their draws since show far smaller are read at that size.
+    void FitToDraws() {
+        for (auto& [file, picture] : Pictures) {
+            if (picture.Now != State::Ready || picture.Asked > 0 || picture.MostDrawn <= 0 ||
+                Draws - picture.ArrivedAt != FitAfterDraws) {
+                continue;
+            }
+            const float wanted = Held(picture.MostDrawn);
+            if (picture.Held > wanted * FitOver) {
+                Read(file, picture, wanted);
+            }
+        }
     }
 
     static void PictureRead(int texture, int width, int height, const char* error) {
@@ -409,7 +443,7 @@ struct WebCanvas::Impl {
             picture.Asked = 0;
             if (picture.Now == State::Ready) {
                 // Drawn as it is held, if less sharp, and not read again.
-                picture.Sharpest = true;
+                picture.NoMoreReads = true;
                 Log.Warning("The picture " + name->second + " cannot be read again: " + why);
                 return;
             }
@@ -421,6 +455,8 @@ struct WebCanvas::Impl {
         picture.Height = height;
         picture.Held = picture.Asked;
         picture.Asked = 0;
+        picture.MostDrawn = 0;
+        picture.ArrivedAt = Draws;
         picture.Now = State::Ready;
     }
 
