@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/TextLayout.h"
 
 extern "C" {
@@ -117,6 +118,8 @@ struct WebCanvas::Impl {
         // A read again failed: what is held stays, and no more reads are tried.
         bool NoMoreReads = false;
         uint64_t LastWanted = 0;
+        // Counts the reads that arrived, so a command drawing it again draws anew.
+        uint64_t Generation = 0;
         // The most it was drawn at since it came, and when it came.
         float MostDrawn = 0;
         uint64_t ArrivedAt = 0;
@@ -158,8 +161,10 @@ struct WebCanvas::Impl {
     bool Start(std::string& error) {
         EmscriptenWebGLContextAttributes attributes;
         emscripten_webgl_init_context_attributes(&attributes);
-        // The game covers the whole canvas: nothing of the page shows through it.
+        // The game covers the whole canvas: nothing of the page shows through it. The drawing
+        // stays between frames, so only what changed is drawn again.
         attributes.alpha = false;
+        attributes.preserveDrawingBuffer = true;
         attributes.depth = false;
         attributes.stencil = false;
         attributes.antialias = false;
@@ -206,12 +211,14 @@ struct WebCanvas::Impl {
 
     // Layout ------------------------------------------------------------------------------
 
-    void FitCanvas() {
+    // True when the canvas changed size, which clears it.
+    bool FitCanvas() {
         double cssWidth = 0, cssHeight = 0, ratio = 1;
         glimmo_web_canvas_layout(Settings.Selector.c_str(), &cssWidth, &cssHeight, &ratio);
         const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
         const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
-        if (width != Box.DrawableWidth || height != Box.DrawableHeight) {
+        const bool resized = width != Box.DrawableWidth || height != Box.DrawableHeight;
+        if (resized) {
             emscripten_set_canvas_element_size(Settings.Selector.c_str(), width, height);
         }
         Box.DeviceWidth = Settings.DeviceWidth;
@@ -220,6 +227,7 @@ struct WebCanvas::Impl {
         Box.WindowHeight = std::max(1, static_cast<int>(std::lround(cssHeight)));
         Box.DrawableWidth = width;
         Box.DrawableHeight = height;
+        return resized;
     }
 
     // Drawable pixels per device pixel.
@@ -230,6 +238,9 @@ struct WebCanvas::Impl {
 
     // Drawing -----------------------------------------------------------------------------
 
+    // Only what changed since the last frame is drawn again: the canvas keeps its drawing
+    // between frames, and each command's drawing is compared with the last frame's
+    // (FrameDamage); every command over a changed part is drawn again, clipped to it.
     void Draw(const DrawList& list) {
         emscripten_webgl_make_context_current(Context);
         ++Draws;
@@ -237,41 +248,148 @@ struct WebCanvas::Impl {
             Scenes = list.Scenes;
             SwitchedAt = Draws;
         }
-        FitCanvas();
-        BeginFrame(list.Clear);
-        for (const DrawCommand& command : list.Commands) {
-            switch (command.Kind) {
-                case DrawKind::Fill:
-                    DrawFill(command);
-                    break;
-                case DrawKind::Image:
-                    DrawImage(command);
-                    break;
-                case DrawKind::Text:
-                    DrawText(command);
-                    break;
+        const bool resized = FitCanvas();
+        Record(list, Drawn);
+        const FrameDamage::Result damage = resized || Shown.empty()
+                                               ? FrameDamage::Result{true, {}}
+                                               : FrameDamage::Between(Shown, Drawn);
+        Setup();
+        if (damage.Whole) {
+            ClearBars();
+            DrawPart(list, {0, 0, static_cast<float>(Box.DeviceWidth),
+                            static_cast<float>(Box.DeviceHeight)});
+        } else {
+            for (const DrawRect& part : damage.Rects) {
+                DrawPart(list, part);
             }
         }
-        Flush();
+        ChangedParts = damage.Whole ? -1 : static_cast<int>(damage.Rects.size());
+        std::swap(Shown, Drawn);
         FitToDraws();
         LetGo();
     }
 
-    void BeginFrame(Color clear) {
-        glViewport(0, 0, Box.DrawableWidth, Box.DrawableHeight);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+    // The screen's part in device pixels, cleared and drawn again by every command over it.
+    void DrawPart(const DrawList& list, const DrawRect& part) {
         const DrawRect picture = Box.Picture();
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(std::lround(picture.X)),
-                  static_cast<GLint>(std::lround(Box.DrawableHeight - picture.Y - picture.Height)),
-                  static_cast<GLsizei>(std::lround(picture.Width)),
-                  static_cast<GLsizei>(std::lround(picture.Height)));
-        glClearColor(clear.R, clear.G, clear.B, 1);
+        const float scale = Scale();
+        const float left = std::max(picture.X, std::floor(picture.X + part.X * scale));
+        const float top = std::max(picture.Y, std::floor(picture.Y + part.Y * scale));
+        const float right = std::min(picture.X + picture.Width,
+                                     std::ceil(picture.X + (part.X + part.Width) * scale));
+        const float bottom = std::min(picture.Y + picture.Height,
+                                      std::ceil(picture.Y + (part.Y + part.Height) * scale));
+        if (right <= left || bottom <= top) {
+            return;
+        }
+        glScissor(static_cast<GLint>(left), static_cast<GLint>(Box.DrawableHeight - bottom),
+                  static_cast<GLsizei>(right - left), static_cast<GLsizei>(bottom - top));
+        glClearColor(list.Clear.R, list.Clear.G, list.Clear.B, 1);
         glClear(GL_COLOR_BUFFER_BIT);
+        const DrawRect clip{(left - picture.X) / scale, (top - picture.Y) / scale,
+                            (right - left) / scale, (bottom - top) / scale};
+        for (size_t i = 0; i < list.Commands.size(); ++i) {
+            // Drawn[0] is the clear.
+            if (Overlap(Drawn[i + 1].Bounds, clip)) {
+                DrawOne(list.Commands[i]);
+            }
+        }
+        Flush();
+    }
 
+    void DrawOne(const DrawCommand& command) {
+        switch (command.Kind) {
+            case DrawKind::Fill:
+                DrawFill(command);
+                break;
+            case DrawKind::Image:
+                DrawImage(command);
+                break;
+            case DrawKind::Text:
+                DrawText(command);
+                break;
+        }
+    }
+
+    static bool Overlap(const DrawRect& a, const DrawRect& b) {
+        return a.Width > 0 && a.Height > 0 && b.Width > 0 && b.Height > 0 && a.X < b.X + b.Width &&
+               b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+    }
+
+    // Changes -----------------------------------------------------------------------------
+
+    // What the list draws, command by command after the clear (which counts as the first).
+    void Record(const DrawList& list, std::vector<DrawnCommand>& into) {
+        into.clear();
+        Hash clear;
+        for (float value : {list.Clear.R, list.Clear.G, list.Clear.B}) {
+            clear.Mix(value);
+        }
+        into.push_back(
+            {clear.Value,
+             {0, 0, static_cast<float>(Box.DeviceWidth), static_cast<float>(Box.DeviceHeight)}});
+        for (const DrawCommand& command : list.Commands) {
+            into.push_back(Record(command));
+        }
+    }
+
+    struct Hash {
+        uint64_t Value = 1469598103934665603ULL;
+        void Mix(uint64_t value) { Value = (Value ^ value) * 1099511628211ULL; }
+        void Mix(float value) { Mix(static_cast<uint64_t>(std::hash<float>{}(value))); }
+        void Mix(const std::string& text) {
+            Mix(static_cast<uint64_t>(std::hash<std::string>{}(text)));
+        }
+    };
+
+    DrawnCommand Record(const DrawCommand& command) {
+        DrawnCommand drawn;
+        if (command.Tint.A <= 0 || command.Target.Width <= 0 || command.Target.Height <= 0) {
+            return drawn;  // draws nothing
+        }
+        Hash hash;
+        hash.Mix(static_cast<uint64_t>(command.Kind));
+        for (float value :
+             {command.Target.X, command.Target.Y, command.Target.Width, command.Target.Height,
+              command.Tint.R, command.Tint.G, command.Tint.B, command.Tint.A, command.Border}) {
+            hash.Mix(value);
+        }
+        drawn.Bounds = Grown(command.Target);
+        if (command.Kind == DrawKind::Image) {
+            auto found = Pictures.find(command.ImageFile.string());
+            if (found == Pictures.end() || found->second.Now != State::Ready) {
+                return {};  // drawn as nothing until it comes
+            }
+            hash.Mix(command.ImageFile.string());
+            for (float value : {command.Source.X, command.Source.Y, command.Source.Width,
+                                command.Source.Height}) {
+                hash.Mix(value);
+            }
+            hash.Mix(static_cast<uint64_t>(command.FlipX) * 2 + command.FlipY);
+            // Read again at another size, it draws anew.
+            hash.Mix(found->second.Generation);
+        } else if (command.Kind == DrawKind::Text) {
+            hash.Mix(command.Text);
+            hash.Mix(command.Font);
+            hash.Mix(command.FontSize);
+            hash.Mix(static_cast<uint64_t>(command.Alignment));
+            drawn.Bounds = TextBounds(command);
+        }
+        drawn.Drawing = hash.Value;
+        return drawn;
+    }
+
+    // Edges are blended into the pixels beside them.
+    static DrawRect Grown(const DrawRect& r) {
+        constexpr float Margin = 2;
+        return {r.X - Margin, r.Y - Margin, r.Width + 2 * Margin, r.Height + 2 * Margin};
+    }
+
+    void Setup() {
+        glViewport(0, 0, Box.DrawableWidth, Box.DrawableHeight);
+        glEnable(GL_SCISSOR_TEST);
         glUseProgram(Program);
+        const DrawRect picture = Box.Picture();
         const float scale = Scale();
         const float width = static_cast<float>(Box.DrawableWidth);
         const float height = static_cast<float>(Box.DrawableHeight);
@@ -291,6 +409,14 @@ struct WebCanvas::Impl {
                               reinterpret_cast<const void*>(offsetof(Vertex, R)));
         glActiveTexture(GL_TEXTURE0);
         Bound = 0;
+    }
+
+    // The bars around the device's screen.
+    void ClearBars() {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
     }
 
     // A rectangle in device pixels with its texture's part (u0, v0 top-left; u1, v1
@@ -457,6 +583,7 @@ struct WebCanvas::Impl {
         picture.Asked = 0;
         picture.MostDrawn = 0;
         picture.ArrivedAt = Draws;
+        ++picture.Generation;
         picture.Now = State::Ready;
     }
 
@@ -536,35 +663,74 @@ struct WebCanvas::Impl {
         Line& line = found->second;
         line.LastDrawn = Draws;
         if (added) {
+            // What is batched is drawn first: making the line binds its own texture.
+            Flush();
             line.Texture = NewTexture();
             glimmo_web_render_line(font.c_str(), size, text.c_str(), static_cast<int>(line.Texture),
                                    &line.Width, &line.Height);
-            Bound = 0;  // the upload bound the line's texture
         }
         return line;
     }
 
-    void DrawText(const DrawCommand& command) {
+    // A text laid out in its box: the face and size it is set in and where its lines go; no
+    // layout while it draws nothing (empty, or its face still loading).
+    struct PlacedText {
+        const std::string* Font = nullptr;
+        int Size = 0;
+        Layout* Lines = nullptr;
+        std::vector<Vector2> Corners;
+    };
+
+    PlacedText Place(const DrawCommand& command) {
+        PlacedText placed;
         if (command.Text.empty()) {
+            return placed;
+        }
+        const float scale = Scale();
+        placed.Font = &FontFor(command.Font);
+        placed.Size = std::max(1, static_cast<int>(std::lround(command.FontSize * scale)));
+        if (glimmo_web_measure_text(placed.Font->c_str(), placed.Size, "x") < 0) {
+            return placed;
+        }
+        placed.Lines = &LaidOut(*placed.Font, placed.Size, command, scale);
+        placed.Corners = PlaceLines(placed.Lines->Widths, placed.Lines->LineHeight, command.Target,
+                                    command.Alignment);
+        return placed;
+    }
+
+    // Where a text's lines fall: they may reach past its box (a word wider than it).
+    DrawRect TextBounds(const DrawCommand& command) {
+        const PlacedText placed = Place(command);
+        if (placed.Lines == nullptr) {
+            return {};
+        }
+        float left = command.Target.X, top = command.Target.Y;
+        float right = left + command.Target.Width, bottom = top + command.Target.Height;
+        for (size_t i = 0; i < placed.Corners.size(); ++i) {
+            left = std::min(left, placed.Corners[i].X);
+            top = std::min(top, placed.Corners[i].Y);
+            right = std::max(right, placed.Corners[i].X + placed.Lines->Widths[i]);
+            bottom = std::max(bottom, placed.Corners[i].Y + placed.Lines->LineHeight);
+        }
+        // Descenders and the texture's room to the left reach a little further.
+        return Grown({left - 2, top - 2, right - left + 4, bottom - top + 4});
+    }
+
+    void DrawText(const DrawCommand& command) {
+        const PlacedText placed = Place(command);
+        if (placed.Lines == nullptr) {
             return;
         }
         const float scale = Scale();
-        const std::string& font = FontFor(command.Font);
-        const int size = std::max(1, static_cast<int>(std::lround(command.FontSize * scale)));
-        if (glimmo_web_measure_text(font.c_str(), size, "x") < 0) {
-            return;  // the face is still loading
-        }
-        Layout& layout = LaidOut(font, size, command, scale);
-        const std::vector<Vector2> corners =
-            PlaceLines(layout.Widths, layout.LineHeight, command.Target, command.Alignment);
+        const Layout& layout = *placed.Lines;
         for (size_t i = 0; i < layout.Lines.size(); ++i) {
             if (layout.Lines[i].empty()) {
                 continue;
             }
-            const Line& line = Rendered(font, size, layout.Lines[i]);
+            const Line& line = Rendered(*placed.Font, placed.Size, layout.Lines[i]);
             // The line's texture holds a pixel of room to its left.
-            const DrawRect target{corners[i].X - 1 / scale, corners[i].Y, line.Width / scale,
-                                  line.Height / scale};
+            const DrawRect target{placed.Corners[i].X - 1 / scale, placed.Corners[i].Y,
+                                  line.Width / scale, line.Height / scale};
             Quad(line.Texture, target, 0, 0, 1, 1, command.Tint);
         }
     }
@@ -584,6 +750,10 @@ struct WebCanvas::Impl {
     GLuint Bound = 0;
     std::vector<Vertex> Batch;
     Letterbox Box;
+    std::vector<DrawnCommand> Shown;
+    std::vector<DrawnCommand> Drawn;
+    // Of the last frame: parts drawn again, -1 for the whole screen.
+    int ChangedParts = -1;
     uint64_t Draws = 0;
     uint64_t Scenes = 0;
     uint64_t SwitchedAt = 0;
