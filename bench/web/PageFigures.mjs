@@ -76,10 +76,15 @@ function BrowserProcesses(profile) {
 
 function ProcessFigures(pids) {
     let pss = 0, cpuTicks = 0;
+    const byType = {};
     for (const pid of pids) {
         try {
             const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
-            pss += Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0) * 1024;
+            const bytes = Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0) * 1024;
+            pss += bytes;
+            const command = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8");
+            const type = /--type=([a-z-]+)/.exec(command)?.[1] ?? "browser";
+            byType[type] = (byType[type] ?? 0) + bytes;
             const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
             const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
             cpuTicks += Number(fields[11]) + Number(fields[12]);
@@ -87,7 +92,7 @@ function ProcessFigures(pids) {
             // gone meanwhile
         }
     }
-    return {pss, cpuSeconds: cpuTicks / 100};
+    return {pss, byType, cpuSeconds: cpuTicks / 100};
 }
 
 // What the page fetched so far, in bytes over the wire, by kind of file.
@@ -196,6 +201,7 @@ async function FullStage(url) {
         framesOver33: gaps.filter((gap) => gap > 33.4).length,
         cpuPercent: (100 * (after.cpuSeconds - before.cpuSeconds)) / wall,
         pss: after.pss,
+        pssByType: after.byType,
         heapBytes: statsAfter.heapBytes,
         pictures: statsAfter.pictures,
         pictureBytes: statsAfter.pictureBytes,
@@ -224,9 +230,14 @@ try {
     console.log(`full stage over ${MeasureSeconds} s: ${stage.fps.toFixed(2)} fps, longest frame ` +
                 `${stage.longestFrameMs.toFixed(1)} ms, ${stage.framesOver33} frames over 33 ms, CPU ` +
                 `${stage.cpuPercent.toFixed(0)}% (all the browser's processes)`);
-    console.log(`memory (PSS, all the browser's processes): game ${Mib(stage.pss)} MiB, blank page ` +
-                `${Mib(blank.pss)} MiB; WebAssembly heap ${Mib(stage.heapBytes)} MiB; ${stage.pictures} ` +
-                `pictures, ${Mib(stage.pictureBytes)} MiB as textures`);
+    const types = (figures) => Object.entries(figures)
+                                   .sort((a, b) => b[1] - a[1])
+                                   .map(([type, bytes]) => `${type} ${Mib(bytes)}`)
+                                   .join(", ");
+    console.log(`memory (PSS, all the browser's processes): game ${Mib(stage.pss)} MiB ` +
+                `(${types(stage.pssByType)}), blank page ${Mib(blank.pss)} MiB (${types(blank.byType)}); ` +
+                `WebAssembly heap ${Mib(stage.heapBytes)} MiB; ${stage.pictures} pictures, ` +
+                `${Mib(stage.pictureBytes)} MiB as textures`);
     if (stage.problems.length > 0)
         console.log(`the page reported:\n  ${stage.problems.join("\n  ")}`);
     console.log(`screenshot: ${path.join(Work, "full-stage.png")}`);

@@ -1,6 +1,6 @@
 #include "engine/backend/sdl/CompressedTextures.h"
 
-#include "engine/backend/sdl/BlockPixels.h"
+#include "engine/render/BlockPixels.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>

@@ -145,7 +145,9 @@ PictureDecoder::Decoded PictureDecoder::DecodeNow(const std::string& key, uint64
     decoded.Opaque = opaque == area;
     const bool backdrop = static_cast<double>(opaque) >= area * BackdropCovers;
     if (fit.Compress && !backdrop && width * height >= CompressFromPixels) {
-        decoded.Blocks = BlockPixels::Compress(*pixels);
+        decoded.Blocks =
+            BlockPixels::Compress(static_cast<const uint8_t*>(pixels->pixels), pixels->w, pixels->h,
+                                  static_cast<size_t>(pixels->pitch));
     } else {
         decoded.Surface = std::move(pixels);
     }

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/backend/sdl/BlockPixels.h"
+#include "engine/render/BlockPixels.h"
 
 struct SDL_Surface;
 

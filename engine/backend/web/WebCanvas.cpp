@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/BlockPixels.h"
 #include "engine/render/FrameDamage.h"
 #include "engine/render/TextLayout.h"
 
 extern "C" {
 using GlimmoPictureDone = void (*)(int texture, int width, int height, const char* error);
-void glimmo_web_load_picture(const char* url, int texture, double scale, GlimmoPictureDone done);
+using GlimmoPictureHand = void (*)(int texture, const uint8_t* rgba, int width, int height);
+void glimmo_web_load_picture(const char* url, int texture, double scale, int handFrom,
+                             GlimmoPictureDone done, GlimmoPictureHand hand);
 int glimmo_web_has_font(const char* font);
 double glimmo_web_measure_text(const char* font, int size, const char* text);
 double glimmo_web_line_height(const char* font, int size);
@@ -38,6 +41,12 @@ constexpr uint64_t TextHoldDraws = 120;
 // ahead whole) is read again at their size.
 constexpr uint64_t FitAfterDraws = 60;
 constexpr float FitOver = 1.5f;
+// As on the desktop: pictures held at this many pixels or more are kept as S3TC blocks, a
+// quarter of their bytes, unless this share of their pixels is opaque (a backdrop, whose smooth
+// skies the blocks' 5 and 6 bits a colour would band).
+constexpr int CompressFromPixels = 512 * 512;
+constexpr double BackdropCovers = 0.95;
+constexpr GLenum BlocksFormat = 0x83F3;  // COMPRESSED_RGBA_S3TC_DXT5_EXT
 // Every face the page may lack falls back to this one, in the same style when it has it.
 constexpr std::string_view FallbackFont = "DejaVuSans";
 
@@ -118,6 +127,10 @@ struct WebCanvas::Impl {
         // A read again failed: what is held stays, and no more reads are tried.
         bool NoMoreReads = false;
         uint64_t LastWanted = 0;
+        // What the texture holds, as the GPU keeps it (0: RGBA at its held size), and what the
+        // read under way uploaded itself.
+        size_t HeldBytes = 0;
+        size_t UploadedBytes = 0;
         // Counts the reads that arrived, so a command drawing it again draws anew.
         uint64_t Generation = 0;
         // The most it was drawn at since it came, and when it came.
@@ -176,7 +189,20 @@ struct WebCanvas::Impl {
             return false;
         }
         emscripten_webgl_make_context_current(Context);
-        return MakeProgram(error);
+        if (!MakeProgram(error)) {
+            return false;
+        }
+        StartCompression();
+        return true;
+    }
+
+    void StartCompression() {
+        if (!Settings.CompressLargePictures) {
+            return;
+        }
+        Compress = emscripten_webgl_enable_extension(Context, "WEBGL_compressed_texture_s3tc");
+        Log.Info(Compress ? "Large pictures are kept compressed (S3TC)"
+                          : "Large pictures are kept uncompressed: the browser has no S3TC");
     }
 
     bool MakeProgram(std::string& error) {
@@ -535,7 +561,8 @@ struct WebCanvas::Impl {
         picture.Asked = scale;
         const std::string url = Settings.UrlOf ? Settings.UrlOf(file) : file;
         glimmo_web_load_picture(url.c_str(), static_cast<int>(picture.Texture), scale,
-                                &Impl::PictureRead);
+                                Compress ? CompressFromPixels : 0, &Impl::PictureRead,
+                                &Impl::PixelsRead);
     }
 
     // Pictures read ahead whole that their draws since show far smaller are read at that size.
@@ -550,6 +577,38 @@ struct WebCanvas::Impl {
                 Read(file, picture, wanted);
             }
         }
+    }
+
+    static void PixelsRead(int texture, const uint8_t* rgba, int width, int height) {
+        if (Live != nullptr) {
+            Live->Upload(static_cast<GLuint>(texture), rgba, width, height);
+        }
+    }
+
+    // A large picture's pixels: held exact when nearly all cover, else as blocks.
+    void Upload(GLuint texture, const uint8_t* rgba, int width, int height) {
+        auto name = ByTexture.find(texture);
+        if (name == ByTexture.end()) {
+            return;
+        }
+        const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+        size_t opaque = 0;
+        for (size_t i = 0; i < pixels; ++i) {
+            opaque += rgba[i * 4 + 3] == 255 ? 1 : 0;
+        }
+        Picture& picture = Pictures.at(name->second);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        if (static_cast<double>(opaque) >= static_cast<double>(pixels) * BackdropCovers) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         rgba);
+            picture.UploadedBytes = pixels * 4;
+            return;
+        }
+        const BlockPixels blocks =
+            BlockPixels::Compress(rgba, width, height, static_cast<size_t>(width) * 4);
+        glCompressedTexImage2D(GL_TEXTURE_2D, 0, BlocksFormat, width, height, 0,
+                               static_cast<GLsizei>(blocks.Blocks.size()), blocks.Blocks.data());
+        picture.UploadedBytes = blocks.Blocks.size();
     }
 
     static void PictureRead(int texture, int width, int height, const char* error) {
@@ -581,6 +640,8 @@ struct WebCanvas::Impl {
         picture.Height = height;
         picture.Held = picture.Asked;
         picture.Asked = 0;
+        picture.HeldBytes = picture.UploadedBytes;
+        picture.UploadedBytes = 0;
         picture.MostDrawn = 0;
         picture.ArrivedAt = Draws;
         ++picture.Generation;
@@ -748,6 +809,8 @@ struct WebCanvas::Impl {
     GLuint Buffer = 0;
     GLuint White = 0;
     GLuint Bound = 0;
+    // Large pictures go to the GPU as S3TC blocks.
+    bool Compress = false;
     std::vector<Vertex> Batch;
     Letterbox Box;
     std::vector<DrawnCommand> Shown;
@@ -819,8 +882,10 @@ size_t WebCanvas::PictureBytes() const {
     size_t bytes = 0;
     for (const auto& [file, picture] : _impl->Pictures) {
         const double held = picture.Held;
-        bytes += static_cast<size_t>(std::lround(picture.Width * held) *
-                                     std::lround(picture.Height * held) * 4);
+        bytes += picture.HeldBytes > 0
+                     ? picture.HeldBytes
+                     : static_cast<size_t>(std::lround(picture.Width * held) *
+                                           std::lround(picture.Height * held) * 4);
     }
     return bytes;
 }

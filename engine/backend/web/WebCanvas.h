@@ -28,6 +28,8 @@ public:
         int DeviceHeight = 0;
         // The address, relative to the page, a picture file is read from.
         std::function<std::string(const std::filesystem::path&)> UrlOf;
+        // Large pictures as S3TC blocks where the browser has them (a quarter of the memory).
+        bool CompressLargePictures = true;
     };
 
     // None, with the reason in `whyNot`, when the page gives no WebGL context.

@@ -13,6 +13,21 @@ mergeInto(LibraryManager.library, {
             }
             return GlimmoCanvas[which];
         },
+        // A bitmap's pixels (R, G, B, A, rows top first) into the heap for `hand` to take.
+        hand: function(bitmap, texture, hand) {
+            var canvas = document.createElement("canvas");
+            canvas.width = bitmap.width;
+            canvas.height = bitmap.height;
+            var context = canvas.getContext("2d", {willReadFrequently: true});
+            context.drawImage(bitmap, 0, 0);
+            var pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+            var heap = _malloc(pixels.length);
+            HEAPU8.set(pixels, heap);
+            // clang-format off
+        {{{ makeDynCall("viiii", "hand") }}}(texture, heap, bitmap.width, bitmap.height);
+            // clang-format on
+            _free(heap);
+        },
         cssFont: function(font, size) {
             return size + "px \"" + font + "\"";
         },
@@ -21,9 +36,11 @@ mergeInto(LibraryManager.library, {
     // Starts reading a picture into `texture`, `scale` times its size (at most 1: pictures are
     // kept at the size they are drawn); `done(texture, width, height, error)` follows on the
     // main thread with the file's own size, width 0 and an error text when it failed, unless the
-    // texture was let go meanwhile.
-    glimmo_web_load_picture__deps: ["$GL", "$GlimmoCanvas", "free"],
-    glimmo_web_load_picture: function(url, texture, scale, done) {
+    // texture was let go meanwhile. A picture held at `handFrom` pixels or more (0: none) is
+    // held at sides of whole fours and handed as pixels to `hand(texture, rgba, width, height)`,
+    // which uploads it itself (compressed); others go to the texture as they are.
+    glimmo_web_load_picture__deps: ["$GL", "$GlimmoCanvas", "malloc", "free"],
+    glimmo_web_load_picture: function(url, texture, scale, handFrom, done, hand) {
         var address = UTF8ToString(url);
         var report = function(width, height, error) {
             if (!GL.textures[texture])
@@ -35,8 +52,7 @@ mergeInto(LibraryManager.library, {
             if (text)
                 _free(text);
         };
-        var options = {premultiplyAlpha: "none", colorSpaceConversion: "none"};
-        var width = 0, height = 0;
+        var width = 0, height = 0, handed = false;
         fetch(address)
             .then(function(response) {
                 if (!response.ok)
@@ -44,34 +60,45 @@ mergeInto(LibraryManager.library, {
                 return response.blob();
             })
             .then(function(blob) {
-                return createImageBitmap(blob, options);
+                return createImageBitmap(
+                    blob, {premultiplyAlpha: "none", colorSpaceConversion: "none"});
             })
             .then(function(bitmap) {
                 width = bitmap.width;
                 height = bitmap.height;
-                if (scale >= 1)
+                var heldWidth = Math.max(1, Math.round(width * Math.min(scale, 1)));
+                var heldHeight = Math.max(1, Math.round(height * Math.min(scale, 1)));
+                handed = handFrom > 0 && heldWidth * heldHeight >= handFrom;
+                if (handed) {
+                    heldWidth = Math.ceil(heldWidth / 4) * 4;
+                    heldHeight = Math.ceil(heldHeight / 4) * 4;
+                }
+                if (heldWidth === width && heldHeight === height)
                     return bitmap;
-                var shrunk = createImageBitmap(bitmap, {
+                var resized = createImageBitmap(bitmap, {
                     premultiplyAlpha: "none",
-                    resizeWidth: Math.max(1, Math.round(width * scale)),
-                    resizeHeight: Math.max(1, Math.round(height * scale)),
+                    resizeWidth: heldWidth,
+                    resizeHeight: heldHeight,
                     resizeQuality: "high",
                 });
-                return shrunk.then(function(small) {
+                return resized.then(function(small) {
                     bitmap.close();
                     return small;
                 });
             })
             .then(function(bitmap) {
-                var gl = GLctx;
-                var target = GL.textures[texture];
-                if (!target) {
+                if (!GL.textures[texture]) {
                     bitmap.close();
                     return;  // let go while it was read
                 }
-                gl.bindTexture(gl.TEXTURE_2D, target);
-                gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-                gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+                if (handed) {
+                    GlimmoCanvas.hand(bitmap, texture, hand);
+                } else {
+                    var gl = GLctx;
+                    gl.bindTexture(gl.TEXTURE_2D, GL.textures[texture]);
+                    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+                    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+                }
                 bitmap.close();
                 report(width, height, null);
             })

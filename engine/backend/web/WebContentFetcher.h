@@ -19,7 +19,7 @@ class Logger;
 // kept up to a budget, the oldest let go first (the browser's cache has it for next time).
 class WebContentFetcher final : public ContentFetcher {
 public:
-    static constexpr size_t DefaultBudgetBytes = 64u << 20;
+    static constexpr size_t DefaultBudgetBytes = 32u << 20;
 
     // From the list the page's build wrote, one path per line in the page's file system
     // ("/generated/audio/Theme.wav"); an unreadable list is logged and serves nothing.

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
-
-struct SDL_Surface;
 
 namespace Engine {
 
@@ -18,8 +17,8 @@ struct BlockPixels {
     int Height = 0;
     std::vector<uint8_t> Blocks;
 
-    // `rgba` in SDL_PIXELFORMAT_RGBA32.
-    static BlockPixels Compress(const SDL_Surface& rgba);
+    // `rgba`: bytes R, G, B, A for each pixel, rows `pitch` bytes apart, top row first.
+    static BlockPixels Compress(const uint8_t* rgba, int width, int height, size_t pitch);
 };
 
 }  // namespace Engine
