@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+
 namespace GlimmoApp {
 
 using Engine::IsModal;
@@ -20,6 +23,12 @@ OverlayId DesktopPresenter::Show(Engine::Overlay overlay, AnswerHandler onAnswer
     open.OnAnswer = std::move(onAnswer);
     open.ShownAt = _now();
     return id;
+}
+
+float DesktopPresenter::ProfileDpi(const std::filesystem::path& contentDir,
+                                   const std::string& device) {
+    Engine::Logger quiet;
+    return Engine::Device::LoadProfile(contentDir, device, quiet).Dpi;
 }
 
 void DesktopPresenter::Change(OverlayId id, Engine::Overlay overlay) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -24,6 +25,10 @@ public:
     // `now` gives the runtime's real time in seconds (the countdowns and toasts follow it);
     // `dpi` is the device's screen density.
     DesktopPresenter(std::function<double()> now, float dpi);
+    // The screen density of a device profile, for a presenter made before the runtime that
+    // reads the profile: the session has already reported what is wrong with it, so this
+    // reading stays quiet.
+    static float ProfileDpi(const std::filesystem::path& contentDir, const std::string& device);
 
     Engine::OverlayId Show(Engine::Overlay overlay, AnswerHandler onAnswer) override;
     void Change(Engine::OverlayId id, Engine::Overlay overlay) override;

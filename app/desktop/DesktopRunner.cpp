@@ -11,20 +11,9 @@
 
 namespace GlimmoApp {
 
-namespace {
-
-// The presenter is made before the runtime that reads the profile; the session has already
-// reported what is wrong with the profile, so this reading stays quiet.
-float ProfileDpi(const Engine::SdlOptions& options) {
-    Engine::Logger quiet;
-    return Engine::Device::LoadProfile(options.ContentDir, options.Device, quiet).Dpi;
-}
-
-}  // namespace
-
 DesktopRunner::DesktopRunner(Engine::SdlOptions options)
     : _presenter([this] { return _runtime ? _runtime->GetTime().UnscaledTimeSinceStart() : 0.0; },
-                 ProfileDpi(options)),
+                 DesktopPresenter::ProfileDpi(options.ContentDir, options.Device)),
       _driver(std::make_unique<Engine::SdlDriver>(std::move(options), _presenter)),
       _dialogs(_presenter) {
     _runtime = &_driver->GetRuntime();

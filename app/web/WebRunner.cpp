@@ -9,19 +9,9 @@
 
 namespace GlimmoApp {
 
-namespace {
-
-// As the desktop runner: the session has already reported what is wrong with the profile.
-float ProfileDpi(const Engine::WebOptions& options) {
-    Engine::Logger quiet;
-    return Engine::Device::LoadProfile(options.ContentDir, options.Device, quiet).Dpi;
-}
-
-}  // namespace
-
 WebRunner::WebRunner(Engine::WebOptions options)
     : _presenter([this] { return _runtime ? _runtime->GetTime().UnscaledTimeSinceStart() : 0.0; },
-                 ProfileDpi(options)),
+                 DesktopPresenter::ProfileDpi(options.ContentDir, options.Device)),
       _driver(std::make_unique<Engine::WebDriver>(std::move(options), _presenter)),
       _dialogs(_presenter) {
     _runtime = &_driver->GetRuntime();
