@@ -9,6 +9,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
+import zlib from "node:zlib";
 
 const ContentTypes = {
     ".html": "text/html; charset=utf-8",
@@ -76,7 +77,42 @@ const CommonHeaders = {
     "X-Content-Type-Options": "nosniff",
 };
 
-function SendFile(request, response, filePath, stat) {
+// What compresses well goes compressed to a browser that takes gzip: the code, the packaged
+// content (JSON, about thirty times smaller) and the fonts. Pictures and sounds stay as they are.
+const Compressible = new Set(
+    [".html", ".js", ".mjs", ".css", ".json", ".wasm", ".data", ".ttf", ".txt", ".svg", ".map"]);
+// Each file compressed once per version of it.
+const Compressed = new Map();
+
+function TakesGzip(request) {
+    return /\bgzip\b/.test(request.headers["accept-encoding"] ?? "");
+}
+
+async function CompressedBody(filePath, stat) {
+    const version = `${stat.size}:${stat.mtimeMs}`;
+    const kept = Compressed.get(filePath);
+    if (kept?.version === version)
+        return kept.body;
+    const body = zlib.gzipSync(await fs.promises.readFile(filePath));
+    Compressed.set(filePath, {version, body});
+    return body;
+}
+
+async function SendFile(request, response, filePath, stat) {
+    if (Compressible.has(path.extname(filePath).toLowerCase()) && TakesGzip(request)) {
+        const body = await CompressedBody(filePath, stat);
+        Send(
+            request, response, 200, {
+                ...CommonHeaders,
+                "Content-Type": ContentTypeOf(filePath),
+                "Content-Encoding": "gzip",
+                "Content-Length": body.length,
+                "Last-Modified": stat.mtime.toUTCString(),
+                Vary: "Accept-Encoding",
+            },
+            body);
+        return;
+    }
     const headers = {
         ...CommonHeaders,
         "Content-Type": ContentTypeOf(filePath),
@@ -134,7 +170,12 @@ function Handler(root, log) {
             SendText(request, response, 404, "Not found");
             return done(404);
         }
-        SendFile(request, response, filePath, stat);
+        try {
+            await SendFile(request, response, filePath, stat);
+        } catch {
+            response.destroy();  // the file went while it was read
+            return done(500);
+        }
         done(200);
     };
 }

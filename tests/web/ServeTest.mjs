@@ -5,6 +5,7 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import {after, before, test} from "node:test";
+import zlib from "node:zlib";
 
 import {AddressesToOpen, StartServer} from "../../scripts/web/serve.mjs";
 
@@ -12,16 +13,18 @@ let work;
 let served;
 
 // The raw request, so a path is sent exactly as written (fetch would resolve "..").
-function Request(method, requestPath) {
+function Request(method, requestPath, headers = {}) {
     return new Promise((resolve, reject) => {
         const request = http.request(
-            {host: "127.0.0.1", port: served.port, method, path: requestPath}, (response) => {
+            {host: "127.0.0.1", port: served.port, method, path: requestPath, headers},
+            (response) => {
                 const chunks = [];
                 response.on("data", (chunk) => chunks.push(chunk));
                 response.on("end", () => resolve({
                                        status: response.statusCode,
                                        headers: response.headers,
                                        body: Buffer.concat(chunks).toString(),
+                                       bytes: Buffer.concat(chunks),
                                    }));
             });
         request.on("error", reject);
@@ -148,4 +151,26 @@ test("the addresses to open: this machine's, and a phone's when the server is re
                          .filter((entry) => !entry.internal && entry.family === "IPv4")
                          .map((entry) => `http://${entry.address}:8080/`);
     assert.deepEqual(all.others, external);
+});
+
+test("code, packaged content and fonts go gzipped to a browser that takes it", async () => {
+    const cases = [
+        // path, asked with gzip, sent with gzip
+        ["/glimmo.wasm", true, true],
+        ["/glimmo.data", true, true],
+        ["/content/Title.ttf", true, true],
+        ["/content/Sheet.png", true, false],
+        ["/content/audio/Beat.WAV", true, false],
+        ["/glimmo.wasm", false, false],
+    ];
+    for (const [requestPath, asked, sent] of cases) {
+        const response = await Request(
+            "GET", requestPath, asked ? {"Accept-Encoding": "gzip, deflate, br"} : {});
+        assert.equal(response.status, 200, requestPath);
+        assert.equal(response.headers["content-encoding"], sent ? "gzip" : undefined, requestPath);
+        assert.equal(
+            Number(response.headers["content-length"]), response.bytes.length, requestPath);
+        const body = sent ? zlib.gunzipSync(response.bytes).toString() : response.body;
+        assert.equal(body, requestPath.slice(1), requestPath);
+    }
 });
