@@ -13,6 +13,8 @@ if [[ "${1:-}" == "web" ]]; then
         exit 1
     fi
     scripts/web/build.sh
+    # The HTTP transport's own page, which the browser tests run beside the game's.
+    NODE_PATH=/usr/share/nodejs cmake --build --preset web -j "$(nproc)" --target glimmo_fetch_check
     cd tests/web
     npm ci --no-audit --no-fund --loglevel=error >/dev/null
     exec npm test --silent

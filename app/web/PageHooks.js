@@ -5,6 +5,7 @@
 mergeInto(LibraryManager.library, {
     $GlimmoPage: {
         records: [],
+        most: 20000,
     },
 
     glimmo_web_page_start__deps: ["$GlimmoPage", "$GlimmoAudio", "malloc", "free"],
@@ -77,7 +78,11 @@ mergeInto(LibraryManager.library, {
 
     glimmo_web_page_trace__deps: ["$GlimmoPage"],
     glimmo_web_page_trace: function(json) {
-        GlimmoPage.records.push(JSON.parse(UTF8ToString(json)));
+        var records = GlimmoPage.records;
+        records.push(JSON.parse(UTF8ToString(json)));
+        // A long session keeps its most recent records, not all of them.
+        if (records.length > GlimmoPage.most)
+            records.splice(0, records.length - GlimmoPage.most);
     },
 
     glimmo_web_page_first_frame: function() {
