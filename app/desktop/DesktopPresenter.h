@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/present/OverlayPainter.h"
+#include "engine/device/Device.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/present/Presenter.h"
 #include "engine/render/DrawList.h"
+#include "engine/runtime/Runtime.h"
 
 namespace GlimmoApp {
 
@@ -44,6 +46,18 @@ public:
     bool Back();
     // The game's UI shapes the overlays are drawn with; until given, plain rounded fills.
     void SetPictures(OverlayPictures pictures) { _pictures = std::move(pictures); }
+    // Draws over the frames of `driver` (the desktop's or the page's) in the game's UI shapes,
+    // and takes the pointers that land on an overlay.
+    template <class Driver>
+    void DrawOver(Driver& driver) {
+        Engine::Runtime& runtime = driver.GetRuntime();
+        SetPictures(OverlayPictures::Find(runtime.GetResources(), runtime.GetLog()));
+        const int screenHeight = runtime.GetDevice().ScreenHeight();
+        driver.SetPointerFilter([this, screenHeight](const Engine::PointerEvent& event) {
+            return HandlePointer(event, screenHeight);
+        });
+        driver.SetOverlayPainter([this](Engine::DrawList& list) { Paint(list); });
+    }
     // Draws every overlay on screen over what the list holds.
     void Paint(Engine::DrawList& list);
 

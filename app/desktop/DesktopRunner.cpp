@@ -28,13 +28,7 @@ DesktopRunner::~DesktopRunner() {
 }
 
 void DesktopRunner::ConnectDriver() {
-    Engine::Runtime& runtime = _driver->GetRuntime();
-    _presenter.SetPictures(OverlayPictures::Find(runtime.GetResources(), runtime.GetLog()));
-    const int screenHeight = runtime.GetDevice().ScreenHeight();
-    _driver->SetPointerFilter([this, screenHeight](const Engine::PointerEvent& event) {
-        return _presenter.HandlePointer(event, screenHeight);
-    });
-    _driver->SetOverlayPainter([this](Engine::DrawList& list) { _presenter.Paint(list); });
+    _presenter.DrawOver(*_driver);
     _driver->SetAfterDraw([this](Engine::SdlWindow& window, double realTime) {
         SaveDueScreenshots(window, realTime);
     });
