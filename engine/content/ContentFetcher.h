@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -17,6 +18,9 @@ public:
     // Makes the file readable at its path, waiting for it if it must; false, with the reason,
     // when it cannot be had.
     virtual bool Fetch(const std::filesystem::path& file, std::string& error) = 0;
+    // These files will be read soon (a scene about to open names them): a fetcher may start on
+    // them now, side by side, so their reads wait less or not at all.
+    virtual void Expect(const std::vector<std::filesystem::path>& files) { (void)files; }
 };
 
 }  // namespace Engine

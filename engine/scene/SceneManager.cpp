@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
+#include "engine/content/ContentFetcher.h"
 #include "engine/content/ContentFile.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/content/Resources.h"
@@ -117,6 +118,9 @@ void SceneManager::Prefetch(std::string_view name) {
     const auto launch =
         _workers == WorkerTasks::OnThread ? std::launch::async : std::launch::deferred;
     _prefetch->Parsing = std::async(launch, &SceneManager::Parse, SceneFile(name));
+    if (const std::shared_ptr<ContentFetcher>& fetcher = _resources.Fetcher()) {
+        fetcher->Expect(ClipsNamedIn(name));
+    }
 }
 
 std::optional<std::string> SceneManager::Prefetching() const {
@@ -266,6 +270,54 @@ std::vector<std::filesystem::path> SceneManager::PicturesNamedIn(std::string_vie
         }
     }
     return PictureFilesOf(sprites);
+}
+
+namespace {
+
+// Every string a JSON value holds, at any depth.
+void CollectStrings(const nlohmann::ordered_json& value, std::vector<std::string>& into) {
+    if (value.is_string()) {
+        into.push_back(value.get<std::string>());
+    } else if (value.is_structured()) {
+        for (const auto& item : value) {
+            CollectStrings(item, into);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> SceneManager::ClipsNamedIn(std::string_view name) {
+    if (!Resources::IsSafeName(name)) {
+        return {};
+    }
+    std::vector<std::filesystem::path> clips;
+    std::set<std::string> seen;
+    std::vector<std::filesystem::path> files{SceneFile(name)};
+    // A data asset names what it holds by name too; each file is read once.
+    while (!files.empty()) {
+        const ParsedScene parsed = Parse(files.back());
+        files.pop_back();
+        if (!parsed.Description) {
+            continue;
+        }
+        std::vector<std::string> names;
+        CollectStrings(*parsed.Description, names);
+        for (const std::string& named : names) {
+            if (!Resources::IsSafeName(named) || !seen.insert(named).second) {
+                continue;
+            }
+            const std::filesystem::path clip =
+                _resources.Locate(std::filesystem::path("audio") / (named + ".wav"));
+            if (_resources.Exists(clip)) {
+                clips.push_back(clip);
+            } else if (std::optional<std::filesystem::path> asset =
+                           _resources.FindDataAssetFile(named)) {
+                files.push_back(*asset);
+            }
+        }
+    }
+    return clips;
 }
 
 std::vector<std::shared_ptr<Asset>> SceneManager::ShownAssets(

@@ -71,6 +71,10 @@ public:
     // draws, to read while a window opens. Empty when the file cannot be read; its load says
     // why.
     std::vector<std::filesystem::path> PicturesNamedIn(std::string_view name);
+    // The sound clips a scene's file names, directly or through the data assets it names (a
+    // chapter's characters), read without building it: what its fetcher is told to expect when
+    // it is prefetched. Empty when the file cannot be read.
+    std::vector<std::filesystem::path> ClipsNamedIn(std::string_view name);
     // Reads these sprites' pictures ahead for something about to show them in the world at their
     // own size through the main camera (a costume on its way to the stage), so their first frame
     // does not read them; nothing without a picture prefetcher.

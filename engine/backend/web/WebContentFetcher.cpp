@@ -12,30 +12,50 @@ namespace Engine {
 
 namespace {
 
-// Fetches `url` into the file at `path`, making its folders; the file's size, or -1 with the
-// reason in `error`. The frame waits here while the page goes on.
-EM_ASYNC_JS(int, glimmo_web_fetch_into,
-            (const char* url, const char* path, char* error, int errorSize), {
-                var address = UTF8ToString(url);
-                var target = UTF8ToString(path);
-                try {
-                    var response = await fetch(address);
-                    if (!response.ok) {
-                        throw new Error('the server answered ' + response.status + ' for ' +
-                                        address);
-                    }
-                    var bytes = new Uint8Array(await response.arrayBuffer());
-                    var folder = target.substring(0, target.lastIndexOf('/'));
-                    if (folder)
-                        FS.mkdirTree(folder);
-                    FS.writeFile(target, bytes);
-                    return bytes.length;
-                } catch (failure) {
-                    stringToUTF8(String(failure && failure.message ? failure.message : failure),
-                                 error, errorSize);
-                    return -1;
+// The page's fetches of content files, by path: each writes its file when it arrives and ends
+// with its size, or fails with the reason.
+EM_JS(void, glimmo_web_fetch_ahead, (const char* url, const char* path), {
+    var target = UTF8ToString(path);
+    if (!Module.glimmoFetches)
+        Module.glimmoFetches = {};
+    if (Module.glimmoFetches[target])
+        return;
+    var address = UTF8ToString(url);
+    Module.glimmoFetches[target] =
+        fetch(address)
+            .then(function(response) {
+                if (!response.ok) {
+                    throw new Error('the server answered ' + response.status + ' for ' + address);
                 }
-            });
+                return response.arrayBuffer();
+            })
+            .then(function(buffer) {
+                var bytes = new Uint8Array(buffer);
+                var folder = target.substring(0, target.lastIndexOf('/'));
+                if (folder)
+                    FS.mkdirTree(folder);
+                FS.writeFile(target, bytes);
+                return bytes.length;
+            })
+            .finally(function() { delete Module.glimmoFetches[target]; });
+    // A failure is told to whoever reads the file; one fetched ahead and never read is no news.
+    Module.glimmoFetches[target].catch(function(){});
+});
+
+// Waits for the fetch of the file at `path` on its way; its size, or -1 with the reason in
+// `error`. The frame waits here while the page goes on.
+EM_ASYNC_JS(int, glimmo_web_fetch_into, (const char* path, char* error, int errorSize), {
+    var pending = Module.glimmoFetches && Module.glimmoFetches[UTF8ToString(path)];
+    try {
+        if (!pending)
+            throw new Error('no fetch of it is on its way');
+        return await pending;
+    } catch (failure) {
+        stringToUTF8(String(failure && failure.message ? failure.message : failure), error,
+                     errorSize);
+        return -1;
+    }
+});
 
 }  // namespace
 
@@ -74,17 +94,56 @@ bool WebContentFetcher::Fetch(const std::filesystem::path& file, std::string& er
     if (std::filesystem::exists(path, missing)) {
         return true;
     }
+    KeepArrived();
+    if (std::filesystem::exists(path, missing)) {
+        return true;  // fetched ahead
+    }
     char reason[256] = {};
-    const int bytes =
-        glimmo_web_fetch_into(UrlOf(path).c_str(), path.c_str(), reason, sizeof reason);
+    // Started unless it is on its way already (fetched ahead), then waited for.
+    glimmo_web_fetch_ahead(UrlOf(path).c_str(), path.c_str());
+    const int bytes = glimmo_web_fetch_into(path.c_str(), reason, sizeof reason);
     if (bytes < 0) {
         error = reason;
         return false;
     }
-    _kept.push_back({path, static_cast<size_t>(bytes)});
-    _keptBytes += static_cast<size_t>(bytes);
+    std::erase(_ahead, path);
+    Keep(path, static_cast<size_t>(bytes));
     LetGoOverBudget(path);
     return true;
+}
+
+void WebContentFetcher::Expect(const std::vector<std::filesystem::path>& files) {
+    KeepArrived();
+    for (const std::filesystem::path& file : files) {
+        const std::string path = file.lexically_normal().string();
+        std::error_code missing;
+        if (!_served.contains(path) || std::filesystem::exists(path, missing) ||
+            std::find(_ahead.begin(), _ahead.end(), path) != _ahead.end()) {
+            continue;
+        }
+        _ahead.push_back(path);
+        glimmo_web_fetch_ahead(UrlOf(path).c_str(), path.c_str());
+    }
+}
+
+void WebContentFetcher::KeepArrived() {
+    std::erase_if(_ahead, [&](const std::string& path) {
+        std::error_code missing;
+        const uintmax_t bytes = std::filesystem::file_size(path, missing);
+        if (missing) {
+            return false;  // still on its way (or failed: its read says why)
+        }
+        Keep(path, static_cast<size_t>(bytes));
+        return true;
+    });
+    if (!_kept.empty()) {
+        LetGoOverBudget(_kept.back().File);
+    }
+}
+
+void WebContentFetcher::Keep(const std::string& file, size_t bytes) {
+    _kept.push_back({file, bytes});
+    _keptBytes += bytes;
 }
 
 void WebContentFetcher::LetGoOverBudget(const std::string& keep) {

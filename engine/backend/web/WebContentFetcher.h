@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/content/ContentFetcher.h"
 
@@ -32,6 +33,8 @@ public:
 
     bool Has(const std::filesystem::path& file) const override;
     bool Fetch(const std::filesystem::path& file, std::string& error) override;
+    // Starts fetching them side by side; a read of one still on its way waits for it.
+    void Expect(const std::vector<std::filesystem::path>& files) override;
 
     // The address, relative to the page, a served file is read from.
     static std::string UrlOf(const std::filesystem::path& file);
@@ -43,11 +46,16 @@ private:
         size_t Bytes = 0;
     };
     void LetGoOverBudget(const std::string& keep);
+    // Files fetched ahead that have arrived join those kept, and count against the budget.
+    void KeepArrived();
+    void Keep(const std::string& file, size_t bytes);
 
     std::unordered_set<std::string> _served;
     size_t _budget;
     std::deque<Kept> _kept;
     size_t _keptBytes = 0;
+    // Fetched ahead, not yet seen to arrive.
+    std::vector<std::string> _ahead;
 };
 
 }  // namespace Engine

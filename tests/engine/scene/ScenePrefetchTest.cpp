@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/content/ContentFetcher.h"
 #include "engine/reflect/Reflector.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/scene/PicturePrefetcher.h"
@@ -46,6 +47,20 @@ public:
     }
     std::vector<Engine::PictureForecast> Forecasts;
     std::vector<std::vector<std::filesystem::path>> Calls;
+};
+
+// Serves nothing, and keeps what it is told to expect.
+class ExpectingFetcher final : public Engine::ContentFetcher {
+public:
+    bool Has(const std::filesystem::path&) const override { return false; }
+    bool Fetch(const std::filesystem::path&, std::string& error) override {
+        error = "not served";
+        return false;
+    }
+    void Expect(const std::vector<std::filesystem::path>& files) override {
+        Expected.push_back(files);
+    }
+    std::vector<std::vector<std::filesystem::path>> Expected;
 };
 
 // Every case plays out the same with the parse and the clips on worker threads and inline on
@@ -236,6 +251,36 @@ TEST_P(ScenePrefetchTest, TheForecastDrawsTheScenesSpritesAsItsFirstFrameWill) {
     ASSERT_EQ(forecast.Others.size(), 1u);
     EXPECT_EQ(forecast.Others[0].File, Content.Path / "sprites" / "Sky.png");
     EXPECT_FLOAT_EQ(forecast.Others[0].Source.Width, 8);
+}
+
+}  // namespace
+}  // namespace EngineTests
+
+namespace EngineTests {
+namespace {
+
+// A page fetches a chapter's sounds while its loader waits, side by side, rather than one by
+// one as the scene is built: the clips its file names, and those of the data it names.
+TEST_P(ScenePrefetchTest, ASceneAboutToOpenHasItsFetcherExpectTheClipsItAndItsDataName) {
+    Content.Write("audio/Drum.wav", "");
+    Content.Write("audio/Bass.wav", "");
+    Content.Write(
+        "assets/Setlist.asset.json",
+        R"({"type": "Tests.Poster", "picture": "Sky", "songs": ["Bass", "Drum", "Nope"]})");
+    Content.Write("scenes/Band.scene.json", R"({"objects": [{"name": "Drummer", "components": [
+        {"type": "Engine.AudioSource", "clip": "Drum"},
+        {"type": "Tests.PosterHolder", "poster": "Setlist"}]}]})");
+    auto fetcher = std::make_shared<ExpectingFetcher>();
+    Runtime().GetResources().SetFetcher(fetcher);
+    const auto drum = Content.Path / "audio" / "Drum.wav";
+    const auto bass = Content.Path / "audio" / "Bass.wav";
+    EXPECT_THAT(Runtime().Scenes().ClipsNamedIn("Band"), UnorderedElementsAre(drum, bass))
+        << "each once, a name that is no clip left out";
+    EXPECT_TRUE(Runtime().Scenes().ClipsNamedIn("../Band").empty());
+
+    Runtime().Scenes().Prefetch("Band");
+    ASSERT_EQ(fetcher->Expected.size(), 1u);
+    EXPECT_THAT(fetcher->Expected[0], UnorderedElementsAre(drum, bass));
 }
 
 }  // namespace
