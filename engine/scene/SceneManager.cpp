@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include <list>
 #include <set>
 
 #include "engine/anim/Animator.h"
@@ -114,13 +115,21 @@ void SceneManager::Prefetch(std::string_view name) {
     // through the resources, which are the main thread's.
     _prefetch.emplace();
     _prefetch->Name = std::string(name);
+    if (const std::shared_ptr<ContentFetcher>& fetcher = _resources.Fetcher()) {
+        // The clips it names are fetched while it waits: parsed now, once, for both.
+        ParsedScene parsed = Parse(SceneFile(name));
+        if (parsed.Description) {
+            fetcher->Expect(ClipsNamed(*parsed.Description));
+        }
+        std::promise<ParsedScene> ready;
+        ready.set_value(std::move(parsed));
+        _prefetch->Parsing = ready.get_future();
+        return;
+    }
     // Inline, the parse waits for the build that needs it (a deferred future runs in get()).
     const auto launch =
         _workers == WorkerTasks::OnThread ? std::launch::async : std::launch::deferred;
     _prefetch->Parsing = std::async(launch, &SceneManager::Parse, SceneFile(name));
-    if (const std::shared_ptr<ContentFetcher>& fetcher = _resources.Fetcher()) {
-        fetcher->Expect(ClipsNamedIn(name));
-    }
 }
 
 std::optional<std::string> SceneManager::Prefetching() const {
@@ -291,18 +300,21 @@ std::vector<std::filesystem::path> SceneManager::ClipsNamedIn(std::string_view n
     if (!Resources::IsSafeName(name)) {
         return {};
     }
+    const ParsedScene parsed = Parse(SceneFile(name));
+    return parsed.Description ? ClipsNamed(*parsed.Description)
+                              : std::vector<std::filesystem::path>{};
+}
+
+std::vector<std::filesystem::path> SceneManager::ClipsNamed(const Json& description) {
     std::vector<std::filesystem::path> clips;
     std::set<std::string> seen;
-    std::vector<std::filesystem::path> files{SceneFile(name)};
-    // A data asset names what it holds by name too; each file is read once.
-    while (!files.empty()) {
-        const ParsedScene parsed = Parse(files.back());
-        files.pop_back();
-        if (!parsed.Description) {
-            continue;
-        }
+    // A data asset names what it holds by name too; each is read once.
+    std::list<Json> data;
+    std::vector<const Json*> documents{&description};
+    while (!documents.empty()) {
         std::vector<std::string> names;
-        CollectStrings(*parsed.Description, names);
+        CollectStrings(*documents.back(), names);
+        documents.pop_back();
         for (const std::string& named : names) {
             if (!Resources::IsSafeName(named) || !seen.insert(named).second) {
                 continue;
@@ -313,7 +325,9 @@ std::vector<std::filesystem::path> SceneManager::ClipsNamedIn(std::string_view n
                 clips.push_back(clip);
             } else if (std::optional<std::filesystem::path> asset =
                            _resources.FindDataAssetFile(named)) {
-                files.push_back(*asset);
+                if (ParsedScene parsed = Parse(*asset); parsed.Description) {
+                    documents.push_back(&data.emplace_back(std::move(*parsed.Description)));
+                }
             }
         }
     }

@@ -113,6 +113,8 @@ private:
     std::shared_ptr<SceneLoadOperation> Request(std::string_view name);
     std::filesystem::path SceneFile(std::string_view name) const;
     static ParsedScene Parse(const std::filesystem::path& file);
+    // The clips a parsed scene names, and those of the data assets it names.
+    std::vector<std::filesystem::path> ClipsNamed(const nlohmann::ordered_json& description);
     bool Build(SceneLoadOperation& operation);
     // The scene's objects, or none with `error` set (and the content errors logged).
     std::optional<Roots> BuildRoots(const std::string& sceneName, const ParsedScene& parsed,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -733,6 +734,18 @@ struct WebCanvas::Impl {
         return line;
     }
 
+    // A face the page has loaded stays loaded: the page is asked until it has.
+    bool FaceReady(const std::string& font, int size) {
+        if (ReadyFaces.contains(font)) {
+            return true;
+        }
+        if (glimmo_web_measure_text(font.c_str(), size, "x") < 0) {
+            return false;
+        }
+        ReadyFaces.insert(font);
+        return true;
+    }
+
     // A text laid out in its box: the face and size it is set in and where its lines go; no
     // layout while it draws nothing (empty, or its face still loading).
     struct PlacedText {
@@ -750,7 +763,7 @@ struct WebCanvas::Impl {
         const float scale = Scale();
         placed.Font = &FontFor(command.Font);
         placed.Size = std::max(1, static_cast<int>(std::lround(command.FontSize * scale)));
-        if (glimmo_web_measure_text(placed.Font->c_str(), placed.Size, "x") < 0) {
+        if (!FaceReady(*placed.Font, placed.Size)) {
             return placed;
         }
         placed.Lines = &LaidOut(*placed.Font, placed.Size, command, scale);
@@ -823,6 +836,7 @@ struct WebCanvas::Impl {
     std::unordered_map<std::string, Picture> Pictures;
     std::unordered_map<GLuint, std::string> ByTexture;
     std::unordered_map<std::string, std::string> Faces;
+    std::unordered_set<std::string> ReadyFaces;
     std::unordered_map<std::string, Layout> Layouts;
     std::unordered_map<std::string, Line> Lines;
 };
